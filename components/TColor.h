@@ -28,7 +28,10 @@ constexpr TColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
 }
 
-constexpr bool isSystemColor(TColor c) { return (c & 0xFF000000u) == 0x80000000u; }
+constexpr bool isSystemColor(TColor c)
+{
+    return (c & 0xFF000000u) == 0x80000000u;
+}
 
 // System colours get fixed values so that every machine draws the same;
 // these are the classic desktop defaults. clNone resolves to white, which is
@@ -36,10 +39,14 @@ constexpr bool isSystemColor(TColor c) { return (c & 0xFF000000u) == 0x80000000u
 constexpr Rgb resolve(TColor c)
 {
     switch (c) {
-    case clBtnFace: return {240, 240, 240};
-    case clWindowText: return {0, 0, 0};
-    case clNone: return {255, 255, 255};
-    default: return {std::uint8_t(c & 0xFF), std::uint8_t(c >> 8 & 0xFF), std::uint8_t(c >> 16 & 0xFF)};
+    case clBtnFace:
+        return {240, 240, 240};
+    case clWindowText:
+        return {0, 0, 0};
+    case clNone:
+        return {255, 255, 255};
+    default:
+        return {std::uint8_t(c & 0xFF), std::uint8_t(c >> 8 & 0xFF), std::uint8_t(c >> 16 & 0xFF)};
     }
 }
 

@@ -1,0 +1,21 @@
+// Start-up: bring up the application, open the help window, run until it is closed.
+
+#include "Resources.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int, char**)
+{
+    // The command line is not ours to read: Qt sees only a program name, so no option of its own applies.
+    static char name[] = "zorvane-help";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    QApplication app(argc, argv);
+    Resources::registerFonts();
+
+    TForm1 form;
+    form.show();
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#include "LabelLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+QStringList splitCaption(const QString& caption)
+{
+    return caption.split(QChar(u'\r'));
+}
+
+QRect autoSizedBox(const QRect& stored, TBiDiMode mode, std::span<const qreal> lineWidths, int lineHeight)
+{
+    const qreal widest = lineWidths.empty() ? 0 : *std::max_element(lineWidths.begin(), lineWidths.end());
+    const int width = int(std::ceil(widest));
+    const int height = int(lineWidths.size()) * lineHeight;
+    const int left = mode == TBiDiMode::RightToLeft ? stored.left() + stored.width() - width : stored.left();
+    return QRect(left, stored.top(), width, height);
+}
+
+qreal lineLeft(int blockWidth, qreal lineWidth, TBiDiMode mode)
+{
+    return mode == TBiDiMode::RightToLeft ? blockWidth - lineWidth : 0;
+}

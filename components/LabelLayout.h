@@ -1,0 +1,19 @@
+#pragma once
+
+// How a text block sizes itself and places its lines; pure so it can be tested without fonts.
+
+#include <QRect>
+#include <QStringList>
+#include <span>
+
+enum class TBiDiMode { LeftToRight, RightToLeft };
+
+// Captions hold their lines joined by carriage returns; every line counts, even an empty one.
+QStringList splitCaption(const QString& caption);
+
+// The box a block takes once sized to its text: as wide as its widest line (rounded up), one line
+// height per line, keeping its right edge when it reads right to left and its left edge otherwise.
+QRect autoSizedBox(const QRect& stored, TBiDiMode mode, std::span<const qreal> lineWidths, int lineHeight);
+
+// Left edge of a line within the sized block: right-aligned for right to left, left-aligned otherwise.
+qreal lineLeft(int blockWidth, qreal lineWidth, TBiDiMode mode);

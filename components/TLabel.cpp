@@ -1,0 +1,65 @@
+#include "TLabel.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
+    const QString& caption)
+    : QWidget(parent)
+    , m_caption(caption)
+    , m_font(font)
+    , m_mode(mode)
+    , m_lineHeight(lineHeight(font))
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+
+    const QFont qfont = makeFont(font);
+    QTextOption option;
+    option.setTextDirection(mode == TBiDiMode::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    // Trailing spaces count in a line's width, as the layout's sizes were measured.
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+
+    // Shaping and bidi run once here; painting only draws the prepared lines.
+    std::vector<qreal> widths;
+    for (const QString& text : splitCaption(caption)) {
+        auto layout = std::make_unique<QTextLayout>(text, qfont);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(1e6);
+        layout->endLayout();
+        const qreal width = line.naturalTextWidth();
+        line.setLineWidth(width);
+        widths.push_back(width);
+        m_lines.push_back({std::move(layout), width});
+    }
+    setGeometry(autoSizedBox(stored, mode, widths, m_lineHeight));
+
+    const int base = baseline(font);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        QTextLine line = m_lines[i].layout->lineAt(0);
+        const qreal x = lineLeft(width(), m_lines[i].width, mode);
+        line.setPosition(QPointF(x, qreal(i) * m_lineHeight + base - line.ascent()));
+    }
+}
+
+TLabel::~TLabel() = default;
+
+QRectF TLabel::lineRect(int i) const
+{
+    const Line& line = m_lines.at(std::size_t(i));
+    return QRectF(lineLeft(width(), line.width, m_mode), i * m_lineHeight, line.width, m_lineHeight);
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(toQColor(m_font.color));
+    for (const Line& line : m_lines)
+        line.layout->draw(&painter, QPointF());
+}

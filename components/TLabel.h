@@ -1,0 +1,45 @@
+#pragma once
+
+// A static text block: lines at fixed heights, no wrapping, transparent, no input.
+
+#include "FontDesc.h"
+#include "LabelLayout.h"
+
+#include <QTextLayout>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class TLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Sizes itself to its text at once; `stored` is the box the layout gives.
+    TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
+        const QString& caption);
+    ~TLabel() override;
+
+    QString caption() const { return m_caption; }
+    TBiDiMode biDiMode() const { return m_mode; }
+    const TFontDesc& fontDesc() const { return m_font; }
+    int lineCount() const { return int(m_lines.size()); }
+    // Where line `i` stands in the block: its full advance, trailing spaces included.
+    QRectF lineRect(int i) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Line
+    {
+        std::unique_ptr<QTextLayout> layout;
+        qreal width = 0;
+    };
+
+    QString m_caption;
+    TFontDesc m_font;
+    TBiDiMode m_mode;
+    int m_lineHeight = 0;
+    std::vector<Line> m_lines;
+};

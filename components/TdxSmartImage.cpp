@@ -1,0 +1,5 @@
+#include "TdxSmartImage.h"
+
+TdxSmartImage::TdxSmartImage(const QString& path)
+    : m_pixmap(path)
+{ }

@@ -1,0 +1,9 @@
+#include "Pages.h"
+
+#include <array>
+
+std::span<const PageDesc> helpPages()
+{
+    static const std::array pages{searchPage, sendingPage, copyingPage, contactPage};
+    return pages;
+}

@@ -1,0 +1,65 @@
+#include "Unit1.h"
+
+#include "PageDescription.h"
+#include "Resources.h"
+#include "TAdvOfficePager.h"
+#include "TImage.h"
+#include "TLabel.h"
+
+#include <QIcon>
+
+namespace {
+
+constexpr QSize kClientSize(531, 729);
+constexpr QPoint kPosition(797, 0);
+constexpr TColor kColor = rgb(255, 254, 230);
+constexpr TFontDesc kWindowFont{TFontFace::Tahoma, 11, false, clWindowText};
+
+QString joinLines(std::span<const std::u16string_view> lines)
+{
+    QString caption;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            caption += QChar(u'\r');
+        caption += QStringView(lines[i]);
+    }
+    return caption;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : TForm(parent)
+    , m_framePicture(Resources::framePicture)
+    , m_fontsFolderPicture(Resources::fontsFolderPicture)
+{
+    setObjectName(QStringLiteral("Form1"));
+    // A close button only, and no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral(u"المساعدة"));
+    setWindowIcon(QIcon(Resources::windowIcon));
+    setFont(makeFont(kWindowFont));
+    setLayoutDirection(Qt::LeftToRight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(kColor));
+    setPalette(pal);
+    setFixedSize(kClientSize);
+    move(kPosition);
+    OnShow = [this](QObject* sender) { FormShow(sender); };
+
+    AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), kClientSize));
+    for (const PageDesc& pageDesc : helpPages()) {
+        auto* page = new TAdvOfficePage(
+            AdvOfficePager1, QLatin1String(pageDesc.name), QStringView(pageDesc.caption).toString());
+        for (const ControlDesc& c : pageDesc.children) {
+            const QString name = QLatin1String(c.name);
+            if (c.kind == ControlDesc::Kind::Picture)
+                new TImage(page, name, c.box, c.picture == TPicture::Frame ? m_framePicture : m_fontsFolderPicture);
+            else
+                new TLabel(page, name, c.box, c.font, c.mode, joinLines(c.lines));
+        }
+        AdvOfficePager1->addPage(page);
+    }
+}
+
+void TForm1::FormShow(QObject*) { }

@@ -1,0 +1,26 @@
+#pragma once
+
+// The help window: a fixed-size window whose whole client area is the tab pager.
+
+#include "TForm.h"
+#include "TdxSmartImage.h"
+
+class TAdvOfficePager;
+
+class TForm1 : public TForm
+{
+    Q_OBJECT
+
+public:
+    // Builds the whole component tree from the page descriptions in one pass.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    TAdvOfficePager* AdvOfficePager1 = nullptr;
+
+    void FormShow(QObject* Sender);
+
+private:
+    // The window owns its pictures; every picture control shows one of these.
+    TdxSmartImage m_framePicture;
+    TdxSmartImage m_fontsFolderPicture;
+};
