@@ -1,7 +1,15 @@
 #include "TLabel.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextOption>
+
+namespace {
+
+// Room around the box for glyph parts that stand out of it (the Arabic face reaches deeper than Arial).
+constexpr int kInkMargin = 6;
+
+} // namespace
 
 TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
     const QString& caption)
@@ -38,12 +46,13 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
         widths.push_back(width);
         m_lines.push_back({std::move(layout), width});
     }
-    setGeometry(autoSizedBox(stored, mode, widths, m_lineHeight));
+    m_bounds = autoSizedBox(stored, mode, widths, m_lineHeight);
+    setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
 
     const int base = baseline(font);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         QTextLine line = m_lines[i].layout->lineAt(0);
-        const qreal x = lineLeft(width(), m_lines[i].width, mode);
+        const qreal x = lineLeft(m_bounds.width(), m_lines[i].width, mode);
         line.setPosition(QPointF(x, qreal(i) * m_lineHeight + base - line.ascent()));
     }
 }
@@ -53,12 +62,23 @@ TLabel::~TLabel() = default;
 QRectF TLabel::lineRect(int i) const
 {
     const Line& line = m_lines.at(std::size_t(i));
-    return QRectF(lineLeft(width(), line.width, m_mode), i * m_lineHeight, line.width, m_lineHeight);
+    return QRectF(lineLeft(m_bounds.width(), line.width, m_mode), i * m_lineHeight, line.width, m_lineHeight);
+}
+
+QRectF TLabel::inkRect() const
+{
+    QRectF ink;
+    for (const Line& line : m_lines) {
+        for (const QGlyphRun& run : line.layout->glyphRuns())
+            ink |= run.boundingRect();
+    }
+    return ink;
 }
 
 void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(kInkMargin, kInkMargin);
     painter.setPen(toQColor(m_font.color));
     for (const Line& line : m_lines)
         line.layout->draw(&painter, QPointF());

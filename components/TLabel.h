@@ -20,12 +20,17 @@ public:
         const QString& caption);
     ~TLabel() override;
 
+    // The block's box in its parent, as sized to its text. The widget itself reaches a little further,
+    // so that accents and tails standing out of the box are drawn, not cut off.
+    QRect boundsRect() const { return m_bounds; }
     QString caption() const { return m_caption; }
     TBiDiMode biDiMode() const { return m_mode; }
     const TFontDesc& fontDesc() const { return m_font; }
     int lineCount() const { return int(m_lines.size()); }
     // Where line `i` stands in the block: its full advance, trailing spaces included.
     QRectF lineRect(int i) const;
+    // The union of the glyphs' bounding boxes, in block coordinates.
+    QRectF inkRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +42,7 @@ private:
         qreal width = 0;
     };
 
+    QRect m_bounds;
     QString m_caption;
     TFontDesc m_font;
     TBiDiMode m_mode;

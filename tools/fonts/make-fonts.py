@@ -6,7 +6,7 @@ never clashes with an installed face of the same family. The output is
 deterministic: rerun it after a package update and commit what changes.
 
 Needs: fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools
-Usage: tools/fonts/make-fonts.py [output-dir]   (default: resources/fonts)
+Usage: tools/fonts/make-fonts.py [output-dir [arabic-width]]   (default: resources/fonts 0.96)
 """
 import pathlib
 import sys
@@ -17,6 +17,10 @@ from fontTools.ttLib import TTFont
 LATIN = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + [0x2026]
 ARABIC = (list(range(0x0600, 0x0700)) + list(range(0xFB50, 0xFE00)) + list(range(0xFE70, 0xFF00))
           + [0x20, 0xA0, 0x200C, 0x200D, 0x200E, 0x200F])
+
+# The Arabic face sets text a little wider than the layout's Arial did; narrowed to this much it matches
+# on average and leaves the body text's gaps for the insets open (see the help window's tests).
+ARABIC_WIDTH = 0.96
 
 # (source file, family, style, characters, output file)
 FACES = [
@@ -44,7 +48,44 @@ def rename(font, family, style):
         names.setName(value, name_id, 1, 0, 0)
 
 
-def build(source, family, style, chars, target):
+def scale_x(font, factor):
+    """Narrows a face by `factor`: outlines, advances and positioning, so marks still sit right."""
+    if factor == 1:
+        return
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    for name in font.getGlyphOrder():
+        glyph = glyf[name]
+        if glyph.isComposite():
+            for component in glyph.components:
+                component.x = round(component.x * factor)
+        elif glyph.numberOfContours > 0:
+            glyph.coordinates.scale((factor, 1))
+            glyph.coordinates.toInt()
+        advance, _ = hmtx[name]
+        glyph.recalcBounds(glyf)
+        hmtx[name] = (round(advance * factor), getattr(glyph, "xMin", 0))
+    if "GPOS" in font:
+        _scale_fields(font["GPOS"].table, factor, set())
+
+
+def _scale_fields(obj, factor, seen):
+    if id(obj) in seen:
+        return
+    seen.add(id(obj))
+    if isinstance(obj, list):
+        for item in obj:
+            _scale_fields(item, factor, seen)
+        return
+    if not hasattr(obj, "__dict__"):
+        return
+    for key, value in vars(obj).items():
+        if key in ("XCoordinate", "XPlacement", "XAdvance") and isinstance(value, int):
+            setattr(obj, key, round(value * factor))
+        elif not isinstance(value, (int, float, str, bytes)):
+            _scale_fields(value, factor, seen)
+
+
+def build(source, family, style, chars, target, width=1.0):
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
@@ -56,14 +97,16 @@ def build(source, family, style, chars, target):
     sub.populate(unicodes=chars)
     sub.subset(font)
     rename(font, family, style)
+    scale_x(font, width)
     font.save(target)
 
 
 def main():
     out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "resources/fonts")
     out.mkdir(parents=True, exist_ok=True)
+    width = float(sys.argv[2]) if len(sys.argv) > 2 else ARABIC_WIDTH
     for source, family, style, chars, name in FACES:
-        build(source, family, style, chars, out / name)
+        build(source, family, style, chars, out / name, width if chars is ARABIC else 1.0)
         print(f"{name}: {(out / name).stat().st_size} bytes")
 
 
