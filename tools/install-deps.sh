@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the viewer need on Debian 12. Run as root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make qt6-base-dev
+  # the viewer in a virtual display, and the end-to-end tests
+  xvfb openbox xdotool x11-utils python3-xlib python3-pil
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
