@@ -1,5 +1,6 @@
 // Start-up: bring up the application, open the help window, run until it is closed.
 
+#include "Accessibility.h"
 #include "Resources.h"
 #include "Unit1.h"
 
@@ -13,6 +14,7 @@ int main(int, char**)
     int argc = 1;
     QApplication app(argc, argv);
     Resources::registerFonts();
+    installAccessibility();
 
     TForm1 form;
     form.show();

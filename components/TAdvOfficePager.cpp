@@ -3,6 +3,7 @@
 #include "FontDesc.h"
 #include "TColor.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -67,12 +68,22 @@ void TAdvOfficePager::setActivePageIndex(int index)
 {
     if (index == m_active || index < 0 || index >= pageCount())
         return;
-    if (m_active >= 0)
-        activePage()->hide();
+    TAdvOfficePage* previous = activePage();
+    if (previous)
+        previous->hide();
     m_active = index;
     activePage()->show();
     activePage()->raise();
     update();
+
+    QAccessible::State selected;
+    selected.selected = true;
+    for (TAdvOfficePage* page : {previous, activePage()}) {
+        if (!page)
+            continue;
+        QAccessibleStateChangeEvent event(page, selected);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int TAdvOfficePager::tabAt(const QPoint& pos) const

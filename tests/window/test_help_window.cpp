@@ -1,11 +1,13 @@
 // The help window as a user sees it: its component tree, the pages' pixels, and tab presses.
 
+#include "Accessibility.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -67,7 +69,11 @@ class TestHelpWindow : public QObject
     }
 
 private slots:
-    void initTestCase() { Resources::registerFonts(); }
+    void initTestCase()
+    {
+        Resources::registerFonts();
+        installAccessibility();
+    }
 
     void init()
     {
@@ -270,6 +276,32 @@ private slots:
             inkLeft = columnHasInk(x);
         QVERIFY(inkRight);
         QCOMPARE(inkLeft, bodyLine == 27);
+    }
+
+    void screenReadersSeeWhatThePageShows()
+    {
+        TLabel* label = find<TLabel>("Label18");
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(text);
+        QCOMPARE(text->role(), QAccessible::StaticText);
+        const QString name = text->text(QAccessible::Name);
+        QCOMPARE(name.count(QChar(u'\n')), 26);
+        QVERIFY(!name.contains(QChar(u'\r')));
+        QVERIFY(text->textInterface());
+        QCOMPARE(text->textInterface()->text(0, text->textInterface()->characterCount()), name);
+        QCOMPARE(text->rect(),
+            QRect(label->parentWidget()->mapToGlobal(label->boundsRect().topLeft()), label->boundsRect().size()));
+        QVERIFY(!text->state().focusable);
+
+        QTest::mouseClick(pager(), Qt::LeftButton, {}, tabCentre(2));
+        for (int k = 0; k < 4; ++k) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(pager()->page(k));
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), pager()->page(k)->caption());
+            QCOMPARE(bool(tab->state().selected), k == 2);
+        }
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name), QStringLiteral(u"المساعدة"));
     }
 
     void openingShowsTheFirstPageOnly()
