@@ -1,0 +1,61 @@
+#pragma once
+
+// Per-page look records: how a page's tab is painted in each state, and how
+// the page surface is painted. Field names follow the layout's settings.
+
+#include "TColor.h"
+
+#include <array>
+
+namespace zh::pager {
+
+enum class GradientKind {
+    ggVertical, // from-colour at the top of the half, to-colour at its bottom
+    ggRadial, // elliptical: to-colour at the centre point, from-colour at the rim
+};
+
+struct TabAppearance
+{
+    // Normal
+    TColor Color = clWhite, ColorTo = clWhite, ColorMirror = clWhite, ColorMirrorTo = clWhite;
+    GradientKind Gradient = GradientKind::ggVertical, GradientMirror = GradientKind::ggVertical;
+    TColor BorderColor = clNone, TextColor = clWindowText;
+    // Hot: under the pointer, not selected
+    TColor ColorHot = clWhite, ColorHotTo = clWhite, ColorMirrorHot = clWhite, ColorMirrorHotTo = clWhite;
+    GradientKind GradientHot = GradientKind::ggVertical, GradientMirrorHot = GradientKind::ggVertical;
+    TColor BorderColorHot = clNone, TextColorHot = clWindowText;
+    // Selected
+    TColor ColorSelected = clWhite, ColorSelectedTo = clWhite, ColorMirrorSelected = clWhite,
+           ColorMirrorSelectedTo = clWhite;
+    GradientKind GradientSelected = GradientKind::ggVertical, GradientMirrorSelected = GradientKind::ggVertical;
+    TColor BorderColorSelected = clNone, BorderColorSelectedHot = clNone, BorderColorDown = clNone,
+           TextColorSelected = clWindowText;
+    // Caption font: face, character height in pixels, weight. The painter takes
+    // a ready QFont; this is what to build it from.
+    const char* FontName = "Tahoma";
+    int FontHeight = 11;
+    bool FontBold = false;
+};
+
+struct PageAppearance
+{
+    TColor Color = clWhite, ColorTo = clWhite, ColorMirror = clWhite, ColorMirrorTo = clWhite;
+    GradientKind Gradient = GradientKind::ggVertical, GradientMirror = GradientKind::ggVertical;
+    TColor BorderColor = clNone;
+};
+
+struct PageStyle
+{
+    const char* pageName;
+    TabAppearance tab;
+    PageAppearance page;
+};
+
+// Painted around the tabs and just outside the page corners.
+inline constexpr TColor StripColor = rgb(191, 219, 255);
+
+// The four help pages in tab order: AdvOfficePage6, AdvOfficePage3,
+// AdvOfficePage4, AdvOfficePage5.
+const std::array<PageStyle, 4>& helpPageStyles();
+
+} // namespace zh::pager

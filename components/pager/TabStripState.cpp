@@ -1,0 +1,206 @@
+#include "pager/TabStripState.h"
+
+#include <algorithm>
+
+namespace zh::pager {
+
+namespace {
+
+void requestRepaint(StripEffects& fx, Repaint r)
+{
+    fx.repaint = std::max(fx.repaint, r);
+}
+
+} // namespace
+
+TabStripState::TabStripState(int tabCount, int clientWidth)
+    : m_tabs(std::size_t(std::max(tabCount, 1)))
+    , m_clientWidth(clientWidth)
+{ }
+
+int TabStripState::hitTest(QPoint pos) const
+{
+    return tabAt(pos, tabCount(), m_clientWidth);
+}
+
+bool TabStripState::pointerWithin(int tab) const
+{
+    return m_pointer && tabRect(tab).contains(*m_pointer);
+}
+
+void TabStripState::ensureTimer(int tab, StripEffects& fx)
+{
+    TabAnimation& a = anim(tab);
+    if (!a.hasTimer) {
+        a.hasTimer = true;
+        fx.startTimers.push_back(tab);
+    }
+}
+
+void TabStripState::stopTimer(int tab, StripEffects& fx)
+{
+    TabAnimation& a = anim(tab);
+    a.hasTimer = false;
+    a.mode = AnimationMode::Idle;
+    fx.stopTimers.push_back(tab);
+}
+
+// A new start replaces whatever the tab's running timer was doing; the hover
+// level carries on from where the last fade left it.
+void TabStripState::startHover(int tab, int step, StripEffects& fx)
+{
+    TabAnimation& a = anim(tab);
+    a.mode = AnimationMode::Hover;
+    a.step = step;
+    ensureTimer(tab, fx);
+}
+
+// A selection always starts from the Hot look, even if an earlier press
+// animation was cut short.
+void TabStripState::startPress(int tab, StripEffects& fx)
+{
+    TabAnimation& a = anim(tab);
+    a.mode = AnimationMode::Press;
+    a.pressLevel = 0;
+    ensureTimer(tab, fx);
+}
+
+StripEffects TabStripState::pointerMoved(QPoint pos)
+{
+    StripEffects fx;
+    m_pointer = pos;
+    const int tab = hitTest(pos);
+    if (tab == m_hot) {
+        // Nothing hot and off the tabs: only a press made without a prior move is left to end.
+        if (tab < 0 && m_pressed >= 0) {
+            m_pressed = -1;
+            requestRepaint(fx, Repaint::StripBand);
+        }
+        return fx;
+    }
+
+    m_pressed = -1;
+    if (m_hot >= 0)
+        startHover(m_hot, -LevelStep, fx);
+    if (tab >= 0) {
+        m_hot = tab;
+        startHover(tab, +LevelStep, fx);
+        requestRepaint(fx, Repaint::Pager);
+    } else {
+        m_hot = -1;
+        requestRepaint(fx, Repaint::StripBand);
+    }
+    return fx;
+}
+
+StripEffects TabStripState::pointerLeft()
+{
+    StripEffects fx;
+    m_pointer.reset();
+    if (m_pressed >= 0) {
+        m_pressed = -1;
+        requestRepaint(fx, Repaint::StripBand);
+    }
+    if (m_hot < 0)
+        return fx;
+
+    if (m_hot == m_selected) {
+        // Its running timer, if any, fades the outline out at the hold; an
+        // idle tab simply drops back to its unhovered outline.
+        m_hot = -1;
+        requestRepaint(fx, Repaint::Pager);
+    } else {
+        startHover(m_hot, -LevelStep, fx);
+        m_hot = -1;
+        requestRepaint(fx, Repaint::StripBand);
+    }
+    return fx;
+}
+
+StripEffects TabStripState::buttonPressed(MouseButton button, QPoint pos)
+{
+    StripEffects fx;
+    m_pointer = pos;
+    const int tab = hitTest(pos);
+    if (tab < 0)
+        return fx;
+
+    if (tab != m_selected && button != MouseButton::Middle) {
+        fx.selectionChanged = true;
+        fx.previousSelected = m_selected;
+        m_selected = tab;
+        startPress(tab, fx);
+        requestRepaint(fx, Repaint::Pager);
+    } else {
+        m_pressed = tab;
+        requestRepaint(fx, Repaint::StripBand);
+    }
+    return fx;
+}
+
+StripEffects TabStripState::buttonReleased(MouseButton)
+{
+    StripEffects fx;
+    if (m_pressed >= 0) {
+        m_pressed = -1;
+        requestRepaint(fx, Repaint::StripBand);
+    }
+    return fx;
+}
+
+StripEffects TabStripState::tick(int tab)
+{
+    StripEffects fx;
+    if (tab < 0 || tab >= tabCount() || !anim(tab).hasTimer)
+        return fx;
+    TabAnimation& a = anim(tab);
+
+    switch (a.mode) {
+    case AnimationMode::Idle:
+        break;
+    case AnimationMode::Press:
+        a.pressLevel += LevelStep;
+        if (a.pressLevel > 100) {
+            a.pressLevel = 0;
+            stopTimer(tab, fx); // the last step already showed the Selected look
+        } else {
+            requestRepaint(fx, Repaint::StripBand);
+        }
+        break;
+    case AnimationMode::Hover:
+        a.hoverLevel += a.step;
+        if (a.step > 0 && a.hoverLevel > 100) {
+            // Holding: the timer keeps running so that a pointer which slipped
+            // away unnoticed still starts the fade-out.
+            a.hoverLevel = HoverHold;
+            if (!pointerWithin(tab)) {
+                a.step = -LevelStep;
+                if (m_hot == tab)
+                    m_hot = -1;
+            }
+        } else if (a.step < 0 && a.hoverLevel < 0) {
+            a.hoverLevel = HoverRest;
+            stopTimer(tab, fx);
+            requestRepaint(fx, Repaint::StripBand);
+        } else {
+            requestRepaint(fx, Repaint::StripBand);
+        }
+        break;
+    }
+    return fx;
+}
+
+TabVisualState TabStripState::visualState(int tab) const
+{
+    const TabAnimation& a = animation(tab);
+    TabVisualState s;
+    s.selected = tab == m_selected;
+    s.hot = tab == m_hot;
+    s.pressed = tab == m_pressed;
+    s.mode = a.mode;
+    s.hoverLevel = a.hoverLevel;
+    s.pressLevel = a.pressLevel;
+    return s;
+}
+
+} // namespace zh::pager

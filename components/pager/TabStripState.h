@@ -1,0 +1,85 @@
+#pragma once
+
+// The pager's mouse and animation rules with no widget or timer attached.
+// Every event returns what the owner must do: start or stop per-tab timers
+// (each ticking every TickInterval ms and calling tick()), what to repaint, and
+// whether the selected page changed.
+
+#include "pager/PagerGeometry.h"
+#include "pager/TabLook.h"
+
+#include <optional>
+#include <vector>
+
+namespace zh::pager {
+
+inline constexpr int TickInterval = 50; // milliseconds
+inline constexpr int LevelStep = 20;
+inline constexpr int HoverHold = 120; // where a finished fade-in rests
+inline constexpr int HoverRest = -20; // where a finished fade-out rests
+
+enum class Repaint {
+    None,
+    StripBand, // rows 0..25 across the pager
+    Pager, // the whole pager outside its pages
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+struct StripEffects
+{
+    std::vector<int> startTimers; // tabs that need a timer started
+    std::vector<int> stopTimers; // tabs whose timer must be stopped and discarded
+    Repaint repaint = Repaint::None;
+    bool selectionChanged = false;
+    int previousSelected = -1; // the page to hide first, when selectionChanged
+};
+
+struct TabAnimation
+{
+    int hoverLevel = 0;
+    int pressLevel = 0;
+    int step = 0; // hover step, +20 rising or -20 falling
+    AnimationMode mode = AnimationMode::Idle;
+    bool hasTimer = false;
+};
+
+class TabStripState
+{
+public:
+    explicit TabStripState(int tabCount = HelpTabCount, int clientWidth = PagerSize.width());
+
+    // Positions are in pager coordinates.
+    StripEffects pointerMoved(QPoint pos);
+    StripEffects pointerLeft();
+    StripEffects buttonPressed(MouseButton button, QPoint pos);
+    StripEffects buttonReleased(MouseButton button);
+    // One timer tick of `tab`; a tick for a tab without a timer does nothing.
+    StripEffects tick(int tab);
+
+    int tabCount() const { return int(m_tabs.size()); }
+    int selected() const { return m_selected; }
+    int hot() const { return m_hot; } // -1: none
+    int pressed() const { return m_pressed; } // -1: none
+    const TabAnimation& animation(int tab) const { return m_tabs.at(std::size_t(tab)); }
+    // What chooseTabLook needs for this tab now.
+    TabVisualState visualState(int tab) const;
+
+private:
+    TabAnimation& anim(int tab) { return m_tabs.at(std::size_t(tab)); }
+    void startHover(int tab, int step, StripEffects& fx);
+    void startPress(int tab, StripEffects& fx);
+    void ensureTimer(int tab, StripEffects& fx);
+    void stopTimer(int tab, StripEffects& fx);
+    bool pointerWithin(int tab) const;
+    int hitTest(QPoint pos) const;
+
+    std::vector<TabAnimation> m_tabs;
+    int m_clientWidth;
+    int m_selected = 0;
+    int m_hot = -1;
+    int m_pressed = -1;
+    std::optional<QPoint> m_pointer; // last known position inside the pager
+};
+
+} // namespace zh::pager
