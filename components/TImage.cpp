@@ -18,5 +18,6 @@ TImage::TImage(QWidget* parent, const QString& name, const QRect& box, const Tdx
 void TImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // for screens of other densities
     painter.drawPixmap(QPoint(0, 0), m_picture.pixmap());
 }
