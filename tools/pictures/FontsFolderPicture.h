@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+// A file-manager window of a French-language desktop, open on the system fonts folder; it illustrates where the font
+// files are found.
+namespace FontsFolderPicture {
+
+inline constexpr QSize size{396, 232};
+
+QImage draw();
+
+} // namespace FontsFolderPicture
