@@ -1,0 +1,107 @@
+// The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): same layout in
+// layout pixels, pictures from their large variants, text drawn at full resolution.
+
+#include "Resources.h"
+#include "TAdvOfficePager.h"
+#include "TLabel.h"
+#include "Unit1.h"
+
+#include <QTest>
+#include <algorithm>
+
+class TestDenseScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Resources::registerFonts();
+        QCOMPARE(qApp->devicePixelRatio(), 2.0);
+    }
+
+    void layoutKeepsItsSize()
+    {
+        TForm1 form;
+        QCOMPARE(form.size(), QSize(531, 729));
+        QCOMPARE(form.AdvOfficePager1->page(0)->geometry(), QRect(1, 26, 529, 701));
+        QCOMPARE(form.findChild<TLabel*>("Label18")->boundsRect().height(), 486);
+    }
+
+    void panelAtTwiceItsCoordinates()
+    {
+        TForm1 form;
+        const QImage page = form.AdvOfficePager1->page(1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.size(), QSize(1058, 1402));
+        const QRgb panel = qRgb(254, 254, 225);
+        // Page columns 70..453, rows 29..658 on this page: device pixels twice that.
+        for (int y : {60, 400, 1316}) {
+            QCOMPARE(page.pixel(140, y), panel);
+            QCOMPARE(page.pixel(907, y), panel);
+            QVERIFY(page.pixel(139, y) != panel);
+            QVERIFY(page.pixel(908, y) != panel);
+        }
+        for (int x : {300, 800}) {
+            QCOMPARE(page.pixel(x, 58), panel);
+            QCOMPARE(page.pixel(x, 1317), panel);
+            QVERIFY(page.pixel(x, 57) != panel);
+            QVERIFY(page.pixel(x, 1318) != panel);
+        }
+        // The band comes from the large picture itself, not from the small one scaled up.
+        const QImage dense(QStringLiteral(":/pictures/frame@2x.png"));
+        int same = 0, probed = 0;
+        for (int y = 100; y < 1300; y += 37)
+            for (int x = 2; x < 120; x += 3, ++probed)
+                same += page.pixel(x, y) == dense.pixel(x + 14, y + 92);
+        QCOMPARE(same, probed);
+    }
+
+    // Anti-aliased edges of text drawn at full resolution are one device pixel of grey, seldom
+    // two; a bitmap scaled up from the normal density has them two or more pixels wide throughout.
+    void textIsSharp()
+    {
+        TForm1 form;
+        TLabel* label = form.findChild<TLabel*>("Label4");
+        form.AdvOfficePager1->setActivePageIndex(2);
+        const QRect box = label->boundsRect();
+        const QImage image = form.AdvOfficePager1->page(2)
+                                 ->grab()
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32)
+                                 .copy(QRect(box.topLeft() * 2, box.size() * 2));
+        const double mean = meanGreyRun(image);
+        qInfo("mean grey run across glyph edges: %.2f device pixels", mean);
+        QVERIFY(mean > 0 && mean <= 1.6); // 0: too few edges to judge
+        // The measure tells the two apart: the same text through a normal-density bitmap.
+        const QImage scaledUp = image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(meanGreyRun(scaledUp) > 2.0);
+    }
+
+private:
+    static double meanGreyRun(const QImage& image)
+    {
+        auto level = [](QRgb c) { return qGray(c); };
+        int runs = 0, grey = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int x = 0;
+            while (x < image.width()) {
+                const int v = level(image.pixel(x, y));
+                if (v > 40 && v < 215) {
+                    int end = x;
+                    while (end < image.width() && level(image.pixel(end, y)) > 40 && level(image.pixel(end, y)) < 215)
+                        ++end;
+                    ++runs;
+                    grey += end - x;
+                    x = end;
+                } else {
+                    ++x;
+                }
+            }
+        }
+        return runs > 1000 ? double(grey) / runs : 0;
+    }
+};
+
+QTEST_MAIN(TestDenseScreen)
+#include "test_dense_screen.moc"
