@@ -1,0 +1,604 @@
+"""End-to-end harness: runs the viewer in Xvfb under openbox and reads it back.
+
+Test scripts are run as `/usr/bin/python3 test_x.py <viewer-binary>`; they exit
+77 (CTest's skip code) when Xvfb, openbox, xdotool or the Debian Python X
+modules are missing.
+"""
+
+import atexit
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+try:
+    from Xlib import X, Xatom, display as xdisplay, error as xerror
+    from Xlib.protocol import event as xevent
+    from PIL import Image, ImageChops
+    _IMPORT_ERROR = None
+except ImportError as exc:  # reported as a skip by main()
+    _IMPORT_ERROR = exc
+
+SKIP = 77
+REQUIRED_PROGRAMS = ("Xvfb", "openbox", "xdotool")
+
+# Generous: a loaded 2-core CI machine can take long to start X and Qt.
+APPEAR_TIMEOUT = 60.0
+EXIT_TIMEOUT = 30.0
+REPLY_TIMEOUT = 30.0
+
+CAPTION = "المساعدة"
+CLIENT_SIZE = (531, 729)
+FRAME_ORIGIN = (797, 0)
+ICON_SIZE = (48, 69)
+PAGE_RECT = (1, 26, 529, 701)  # left, top, width, height in client coordinates
+TAB_LEFTS = (5, 134, 263, 392)
+TAB_WIDTH = 125
+TAB_ROWS = (4, 25)  # first and last visible row of every tab
+PAGE_COLOUR = (255, 254, 230)
+PANEL_COLOUR = (254, 254, 225)
+
+BINARY = None  # set by main()
+
+_children = []  # every process we started, killed at exit whatever happens
+
+
+def tab_centre(k):
+    return TAB_LEFTS[k] + TAB_WIDTH // 2, 15
+
+
+# --------------------------------------------------------------------------
+# processes
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    # PR_SET_PDEATHSIG: if the test runner is killed (CTest timeout), the X
+    # server, window manager and viewer go with it.
+    _libc.prctl(1, signal.SIGKILL, 0, 0, 0)
+
+
+def _spawn(argv, env, log, pass_fds=()):
+    proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                            stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                            preexec_fn=_die_with_parent)
+    _children.append(proc)
+    return proc
+
+
+def _stop(proc, grace=5.0):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+@atexit.register
+def _stop_all():
+    for proc in reversed(_children):
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def _raise_interrupt(signum, frame):
+    # KeyboardInterrupt, unlike SystemExit, is not swallowed by unittest.
+    raise KeyboardInterrupt("signal %d" % signum)
+
+
+def _tail(path, lines=30):
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
+
+
+def poll(predicate, timeout, what, interval=0.05):
+    """Calls predicate until it returns something truthy; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# --------------------------------------------------------------------------
+# the X session
+
+
+class XSession:
+    """Xvfb on a display of its own, openbox managing it, and a connection."""
+
+    def __init__(self, width=1600, height=900):
+        self.width, self.height = width, height
+        self.tmp = tempfile.mkdtemp(prefix="zorvane-e2e-")
+        self.xvfb = self.openbox = None
+        self.d = None
+        self._token = 0
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    # -- start-up
+
+    def _start(self):
+        for sub in ("config", "cache", "runtime"):
+            os.makedirs(os.path.join(self.tmp, sub), mode=0o700)
+        read_end, write_end = os.pipe()
+        self.xvfb_log = os.path.join(self.tmp, "xvfb.log")
+        with open(self.xvfb_log, "w") as log:
+            self.xvfb = _spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                "%dx%dx24" % (self.width, self.height), "-dpi", "96",
+                                "-nolisten", "tcp", "-noreset"],
+                               None, log, pass_fds=(write_end,))
+        os.close(write_end)
+        try:
+            number = self._read_display_number(read_end)
+        finally:
+            os.close(read_end)
+        self.display_name = ":%d" % number
+        self.env = self._environment()
+        self.d = xdisplay.Display(self.display_name)
+        self.root = self.d.screen().root
+        self.atoms = {}
+        screen = self.d.screen()
+        if screen.root_depth != 24:
+            raise AssertionError("expected a 24-bit screen, got %d" % screen.root_depth)
+        # Qt sends its ping replies to the root with StructureNotifyMask.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self._probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.openbox_log = os.path.join(self.tmp, "openbox.log")
+        with open(self.openbox_log, "w") as log:
+            self.openbox = _spawn(["openbox", "--sm-disable"], self.env, log)
+        self._wait_wm_ready()
+
+    def _read_display_number(self, fd):
+        data = b""
+        deadline = time.monotonic() + APPEAR_TIMEOUT
+        while not data.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or self.xvfb.poll() is not None:
+                raise AssertionError("Xvfb did not start:\n" + _tail(self.xvfb_log))
+            ready, _, _ = select.select([fd], [], [], min(remaining, 0.5))
+            if ready:
+                chunk = os.read(fd, 64)
+                if not chunk:
+                    raise AssertionError("Xvfb did not start:\n" + _tail(self.xvfb_log))
+                data += chunk
+        return int(data.strip())
+
+    def _environment(self):
+        env = dict(os.environ)
+        # A clean Qt and openbox set-up: no inherited platform, scaling or
+        # style choices, no user configuration.
+        for name in list(env):
+            if name.startswith(("QT_", "WAYLAND_")) or name in ("XAUTHORITY", "DESKTOP_SESSION",
+                                                             "XDG_CURRENT_DESKTOP"):
+                del env[name]
+        env["DISPLAY"] = self.display_name
+        env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
+        env["XDG_CACHE_HOME"] = os.path.join(self.tmp, "cache")
+        env["XDG_RUNTIME_DIR"] = os.path.join(self.tmp, "runtime")
+        return env
+
+    def close(self):
+        if self.d is not None:
+            try:
+                self.d.close()
+            except Exception:
+                pass
+            self.d = None
+        _stop(self.openbox)
+        _stop(self.xvfb)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- atoms and properties
+
+    def atom(self, name):
+        if name not in self.atoms:
+            self.atoms[name] = self.d.intern_atom(name)
+        return self.atoms[name]
+
+    def atom_name(self, atom):
+        return self.d.get_atom_name(atom)
+
+    def window(self, wid):
+        return self.d.create_resource_object("window", wid)
+
+    def prop(self, win, name):
+        """A property's value: list of ints (format 16/32) or bytes (format 8); None if unset."""
+        try:
+            p = win.get_full_property(self.atom(name), X.AnyPropertyType)
+        except xerror.XError:
+            return None
+        if p is None:
+            return None
+        return bytes(p.value) if p.format == 8 else list(p.value)
+
+    def atom_list(self, win, name):
+        return [self.atom_name(a) for a in (self.prop(win, name) or [])]
+
+    def text_prop(self, win, name):
+        value = self.prop(win, name)
+        return None if value is None else value.decode("utf-8", "replace")
+
+    # -- windows
+
+    def clients(self):
+        return [self.window(w) for w in (self.prop(self.root, "_NET_CLIENT_LIST") or [])]
+
+    def clients_of(self, pid):
+        return [w for w in self.clients() if (self.prop(w, "_NET_WM_PID") or [None])[0] == pid]
+
+    def viewable_top_levels(self):
+        """(window id, override-redirect) of every mapped child of the root."""
+        result = []
+        for child in self.root.query_tree().children:
+            try:
+                attrs = child.get_attributes()
+            except xerror.XError:
+                continue
+            if attrs.map_state == X.IsViewable:
+                result.append((child.id, bool(attrs.override_redirect)))
+        return result
+
+    def frame_of(self, win):
+        """The window manager's frame: the ancestor that is a child of the root."""
+        while True:
+            parent = win.query_tree().parent
+            if parent.id == self.root.id:
+                return win
+            win = parent
+
+    def origin(self, win):
+        """Screen position of a window's client-area top-left corner."""
+        pos = self.root.translate_coords(win, 0, 0)
+        return pos.x, pos.y
+
+    def frame_rect(self, win):
+        """Outer frame rectangle (x, y, width, height) on the screen."""
+        frame = self.frame_of(win)
+        g = frame.get_geometry()
+        b = 2 * g.border_width
+        return g.x, g.y, g.width + b, g.height + b
+
+    def frame_extents(self, win):
+        return tuple(self.prop(win, "_NET_FRAME_EXTENTS") or ())
+
+    # -- synchronisation
+
+    def wm_sync(self, timeout=REPLY_TIMEOUT):
+        """Returns once openbox has handled every request sent before the call.
+
+        Openbox answers _NET_REQUEST_FRAME_EXTENTS from its event loop, so the
+        answer comes after anything queued ahead of it.
+        """
+        self._probe.delete_property(self.atom("_NET_FRAME_EXTENTS"))
+        msg = xevent.ClientMessage(window=self._probe, client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                   data=(32, [0, 0, 0, 0, 0]))
+        self.root.send_event(msg, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.sync()
+        poll(lambda: self.prop(self._probe, "_NET_FRAME_EXTENTS") is not None, timeout,
+             "openbox to answer a frame-extents request", interval=0.01)
+
+    def _wait_wm_ready(self):
+        # Requests that reach openbox while it starts up go unanswered, so
+        # ask again until its event loop runs.
+        def answered():
+            if self.openbox.poll() is not None:
+                raise AssertionError("openbox exited:\n" + _tail(self.openbox_log))
+            try:
+                self.wm_sync(timeout=0.5)
+                return True
+            except AssertionError:
+                return False
+        poll(answered, APPEAR_TIMEOUT, "openbox to manage the screen", interval=0)
+
+    def ping(self, win, rounds=3):
+        """Returns once the client owning win has handled everything sent before the call.
+
+        Each _NET_WM_PING is answered from the client's event loop, after the
+        input queued ahead of it; later rounds also cover the repaints that
+        the input posted.
+        """
+        for _ in range(rounds):
+            self._token += 1
+            token = 0x5A000000 + self._token
+            msg = xevent.ClientMessage(window=win, client_type=self.atom("WM_PROTOCOLS"),
+                                       data=(32, [self.atom("_NET_WM_PING"), token, win.id, 0, 0]))
+            win.send_event(msg, event_mask=0)
+            self.d.sync()
+            self._wait_ping_reply(token)
+
+    def _wait_ping_reply(self, token):
+        ping = self.atom("_NET_WM_PING")
+        deadline = time.monotonic() + REPLY_TIMEOUT
+        while True:
+            while self.d.pending_events():
+                ev = self.d.next_event()
+                if (ev.type == X.ClientMessage and ev.client_type == self.atom("WM_PROTOCOLS")
+                        and ev.data[1][0] == ping and ev.data[1][1] == token):
+                    return
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise AssertionError("the viewer did not answer _NET_WM_PING within %.0f s" % REPLY_TIMEOUT)
+            select.select([self.d.fileno()], [], [], min(remaining, 0.5))
+
+    # -- pictures
+
+    def grab(self, drawable, x, y, width, height):
+        raw = drawable.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (width, height), raw.data, "raw", "BGRX")
+
+    # -- input through xdotool (XTEST, as a user's devices would)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=REPLY_TIMEOUT)
+
+    def move_pointer(self, x, y):
+        p = self.root.query_pointer()
+        if (p.root_x, p.root_y) != (x, y):  # xdotool's --sync waits for a movement
+            self.xdotool("mousemove", "--sync", x, y)
+
+    def park_pointer(self):
+        """Moves the pointer to the screen's bottom-left corner, away from the window."""
+        self.move_pointer(2, self.height - 2)
+
+    # -- the viewer
+
+    def launch(self, *args, binary=None):
+        return Viewer(self, binary or BINARY, list(args))
+
+
+class Viewer:
+    """One running viewer process and its top-level window."""
+
+    def __init__(self, session, binary, args):
+        self.x = session
+        self.log_path = os.path.join(session.tmp, "viewer-%d.log" % time.monotonic_ns())
+        with open(self.log_path, "w") as log:
+            self.proc = _spawn([binary, *args], session.env, log)
+        self.pid = self.proc.pid
+        self.win = None
+        self.returncode = None
+
+    def log(self):
+        return _tail(self.log_path)
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("the viewer exited with code %s before showing its window:\n%s"
+                                 % (self.proc.returncode, self.log()))
+
+    def wait_window(self, timeout=APPEAR_TIMEOUT):
+        """Waits until openbox manages a mapped, framed window of this process, then until it has painted."""
+        def found():
+            self._alive()
+            for w in self.x.clients_of(self.pid):
+                try:
+                    if w.get_attributes().map_state == X.IsViewable and self.x.frame_extents(w):
+                        return w
+                except xerror.XError:
+                    pass
+            return None
+        self.win = poll(found, timeout, "the viewer's window to appear")
+        self.x.wm_sync()
+        self.settle()
+        previous = None
+        def steady():
+            nonlocal previous
+            self.settle()
+            shot = self.client_image()
+            same = previous is not None and same_image(shot, previous)
+            previous = shot
+            return same
+        poll(steady, timeout, "the viewer's window to finish painting", interval=0.1)
+        return self.win
+
+    def settle(self):
+        self.x.ping(self.win)
+
+    # -- geometry
+
+    def client_origin(self):
+        return self.x.origin(self.win)
+
+    def to_screen(self, cx, cy):
+        ox, oy = self.client_origin()
+        return ox + cx, oy + cy
+
+    # -- pictures
+
+    def client_image(self):
+        """The client area; cut at the screen's right and bottom edges if it reaches past them."""
+        g = self.win.get_geometry()
+        ox, oy = self.client_origin()
+        width = min(g.width, self.x.width - ox)
+        height = min(g.height, self.x.height - oy)
+        return self.x.grab(self.win, 0, 0, width, height)
+
+    def page_image(self):
+        return self.client_image().crop(box_of(PAGE_RECT))
+
+    def window_image(self):
+        """The whole window with its frame, as on the screen."""
+        x, y, w, h = self.x.frame_rect(self.win)
+        return self.x.grab(self.x.root, x, y, w, h)
+
+    # -- mouse
+
+    def move(self, cx, cy):
+        self.x.move_pointer(*self.to_screen(cx, cy))
+
+    def click(self, cx, cy, button=1):
+        self.move(cx, cy)
+        self.x.xdotool("click", button)
+
+    def press(self, cx, cy, button=1):
+        self.move(cx, cy)
+        self.x.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.x.xdotool("mouseup", button)
+
+    def select_tab(self, k):
+        """Left-clicks tab k, then parks the pointer away from the window and settles."""
+        self.click(*tab_centre(k))
+        self.x.park_pointer()
+        self.settle()
+
+    # -- keyboard
+
+    def activate(self):
+        self.x.xdotool("windowactivate", "--sync", self.win.id)
+        self.x.wm_sync()
+        self.settle()
+
+    def has_focus(self):
+        focus = self.x.d.get_input_focus().focus
+        if isinstance(focus, int) or focus is None:
+            return False
+        w = focus
+        while w.id != self.x.root.id:
+            if w.id == self.win.id:
+                return True
+            w = w.query_tree().parent
+        return False
+
+    def keys(self, *keys):
+        self.x.xdotool("key", "--delay", 30, *keys)
+
+    # -- ending
+
+    def close_via_alt_f4(self):
+        self.activate()
+        if not self.has_focus():
+            raise AssertionError("the viewer's window did not get the keyboard focus")
+        self.keys("alt+F4")
+
+    def close_via_net_close_window(self):
+        msg = xevent.ClientMessage(window=self.win, client_type=self.x.atom("_NET_CLOSE_WINDOW"),
+                                   data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+        self.x.root.send_event(msg, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.d.sync()
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        try:
+            self.returncode = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the viewer still runs %.0f s after being closed" % timeout)
+        return self.returncode
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def kill(self):
+        _stop(self.proc, grace=2.0)
+
+
+# --------------------------------------------------------------------------
+# pictures
+
+
+def box_of(rect):
+    x, y, w, h = rect
+    return x, y, x + w, y + h
+
+
+def same_image(a, b):
+    return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
+
+
+def difference_box(a, b):
+    return ImageChops.difference(a, b).getbbox()
+
+
+def artifact_dir(*parts):
+    """Where screenshots are kept for a look after a run (the CTest working directory)."""
+    path = os.path.join(os.environ.get("ZORVANE_E2E_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")),
+                        *parts)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def save(image, *parts):
+    path = os.path.join(artifact_dir(*parts[:-1]), parts[-1])
+    image.save(path)
+    return path
+
+
+# --------------------------------------------------------------------------
+# test scripts
+
+
+class SessionTestCase(unittest.TestCase):
+    """One X session per test class; one fresh viewer per test."""
+
+    screen = (1600, 900)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession(*cls.screen)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def launch(self, *args):
+        self.x.park_pointer()
+        viewer = self.x.launch(*args)
+        self.addCleanup(viewer.kill)
+        viewer.wait_window()
+        return viewer
+
+    def assertSameImage(self, actual, expected, what, *names):
+        if not same_image(actual, expected):
+            a = save(actual, *names[:-1], names[-1] + "-actual.png")
+            e = save(expected, *names[:-1], names[-1] + "-expected.png")
+            self.fail("%s: pixels differ within %s (see %s and %s)"
+                      % (what, difference_box(actual, expected), a, e))
+
+
+def missing_requirements():
+    missing = [p for p in REQUIRED_PROGRAMS if shutil.which(p) is None]
+    if _IMPORT_ERROR is not None:
+        missing.append("python modules (%s)" % _IMPORT_ERROR)
+    return missing
+
+
+def main():
+    """Entry point of every test script: `script <viewer-binary> [unittest args]`."""
+    global BINARY
+    missing = missing_requirements()
+    if missing:
+        print("skipped, missing: " + ", ".join(missing))
+        sys.exit(SKIP)
+    if len(sys.argv) < 2:
+        print("usage: %s <path to zorvane-help> [unittest arguments]" % sys.argv[0])
+        sys.exit(2)
+    BINARY = os.path.abspath(sys.argv[1])
+    if not os.access(BINARY, os.X_OK):
+        print("not an executable: " + BINARY)
+        sys.exit(1)
+    signal.signal(signal.SIGTERM, _raise_interrupt)
+    signal.signal(signal.SIGHUP, _raise_interrupt)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
