@@ -12,6 +12,7 @@ int main(int, char**)
     static char name[] = "zorvane-help";
     static char* argv[] = {name, nullptr};
     int argc = 1;
+    Resources::isolateFonts();
     QApplication app(argc, argv);
     Resources::registerFonts();
     installAccessibility();

@@ -4,6 +4,7 @@
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TLabel.h"
+#include "TestMain.h"
 #include "Unit1.h"
 
 #include <QTest>
@@ -14,11 +15,7 @@ class TestDenseScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Resources::registerFonts();
-        QCOMPARE(qApp->devicePixelRatio(), 2.0);
-    }
+    void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
     void layoutKeepsItsSize()
     {
@@ -103,5 +100,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestDenseScreen)
+ZH_TEST_MAIN(TestDenseScreen)
 #include "test_dense_screen.moc"

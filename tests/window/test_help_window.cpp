@@ -5,6 +5,7 @@
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TestMain.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -69,11 +70,7 @@ class TestHelpWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        Resources::registerFonts();
-        installAccessibility();
-    }
+    void initTestCase() { installAccessibility(); }
 
     void init()
     {
@@ -360,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpWindow)
+ZH_TEST_MAIN(TestHelpWindow)
 #include "test_help_window.moc"
