@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make qt6-base-dev
+  cmake g++ make qt6-base-dev libfontconfig-dev
   # the viewer in a virtual display, and the end-to-end tests
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
 )
