@@ -55,6 +55,7 @@ private slots:
     void fitRule();
     void hitTest_data();
     void hitTest();
+    void pagerAreas();
     void outlinePassesThroughTheGivenPoints();
     void halvesSplitElevenRowsDown();
     void blend_data();
@@ -137,6 +138,13 @@ void TestPagerModel::hitTest()
     QFETCH(QPoint, point);
     QFETCH(int, tab);
     QCOMPARE(tabAt(point, 4, 531), tab);
+}
+
+void TestPagerModel::pagerAreas()
+{
+    QCOMPARE(stripBand(531), QRect(0, 0, 531, 26));
+    QCOMPARE(tabsRect(531), QRect(1, 4, 529, 26));
+    QCOMPARE(pageRect(QSize(531, 729)), QRect(1, 26, 529, 701));
 }
 
 void TestPagerModel::outlinePassesThroughTheGivenPoints()

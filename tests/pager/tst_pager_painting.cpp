@@ -106,6 +106,7 @@ private slots:
     void openingStrip();
     void outlineShowsAboveTheTopEdge_data();
     void outlineShowsAboveTheTopEdge();
+    void fadingInTab();
     void hoveredTab_data();
     void hoveredTab();
     void selectedOutline_data();
@@ -188,6 +189,23 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
     const QPoint above(tabLeft(tab) + 40, 3);
     QVERIFY2(towards(img.pixel(above), StripColor, outline),
         qPrintable(name(rgb(qRed(img.pixel(above)), qGreen(img.pixel(above)), qBlue(img.pixel(above))))));
+}
+
+void TestPagerPainting::fadingInTab()
+{
+    // Second tab two ticks into its first fade-in: 40 % of the way from normal to hot.
+    TabStripState s;
+    runScript(s, QStringLiteral("move 196,15; tick 1; tick 1"));
+    const QImage img = renderStrip(s);
+    const int L = tabLeft(1);
+    const TColor rim = rgb(246, 246, 236), centre = rgb(255, 255, 245), lowerTo = rgb(243, 237, 218);
+    // Upper half: elliptical, its to-colour at the top middle, its from-colour at and beyond the rim.
+    EXPECT_PIXEL(img, QPoint(L + 62, 5), centre, 2);
+    EXPECT_PIXEL(img, QPoint(L + 15, 14), rim, 1);
+    EXPECT_PIXEL(img, QPoint(L + 110, 14), rim, 1);
+    // Lower half: vertical.
+    EXPECT_PIXEL(img, QPoint(L + 62, 15), centre, 2);
+    EXPECT_PIXEL(img, QPoint(L + 62, 25), mix(centre, lowerTo, 10.0 / 12), 2);
 }
 
 void TestPagerPainting::hoveredTab_data()

@@ -57,6 +57,7 @@ private slots:
     void fadeOutEndsBelowZero();
     void laterFadeInTakesOneTickMore();
     void pressSettlesFromHotToSelected();
+    void interruptedPressStartsFromHotNextTime();
     void selectedTabFadesItsOutlineAfterLeaving();
     void sweepLeavesIndependentTimers();
     void events_data();
@@ -158,6 +159,20 @@ void TestPagerState::pressSettlesFromHotToSelected()
     const TabLook settled = chooseTabLook(a, s.visualState(2));
     QCOMPARE(settled.lower.to, rgb(255, 254, 230));
     QCOMPARE(settled.outline, a.BorderColorSelectedHot);
+}
+
+void TestPagerState::interruptedPressStartsFromHotNextTime()
+{
+    TabStripState s;
+    // Select tab 1 and leave it two steps into its press animation.
+    runScript(s, QStringLiteral("move 196,15; press L 196,15; tick 1; tick 1; move 325,15; press L 325,15"));
+    QCOMPARE(s.animation(1).mode, AnimationMode::Hover);
+    runScript(s, QStringLiteral("move 196,15; press L 196,15"));
+    QCOMPARE(s.selected(), 1);
+    const TabAppearance& a = helpPageStyles()[1].tab;
+    const TabLook look = chooseTabLook(a, s.visualState(1));
+    QCOMPARE(look.lower.to, a.ColorMirrorHotTo);
+    QCOMPARE(look.outline, a.BorderColorHot);
 }
 
 void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
