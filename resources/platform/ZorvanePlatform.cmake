@@ -1,0 +1,51 @@
+# Windows metadata (main icon, manifest, version information) and Linux desktop integration (desktop entry, theme
+# icons) for the help viewer executable. The icons come from the picture generator (tools/pictures).
+include_guard(GLOBAL)
+
+set(ZORVANE_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Writes the Windows resource script for this project's version into the current build folder; sets out_var to its path.
+function(zorvane_configure_windows_rc out_var)
+    set(ZORVANE_RC_ICON ${ZORVANE_PLATFORM_DIR}/windows/zorvane-help.ico)
+    set(ZORVANE_RC_MANIFEST ${ZORVANE_PLATFORM_DIR}/windows/zorvane-help.manifest)
+    set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} ${PROJECT_VERSION_TWEAK})
+    set(numbers "")
+    foreach(part IN LISTS parts)
+        if(part STREQUAL "")
+            set(part 0)
+        endif()
+        list(APPEND numbers ${part})
+    endforeach()
+    list(JOIN numbers "." ZORVANE_RC_VERSION)
+    list(JOIN numbers "," ZORVANE_RC_VERSION_COMMAS)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/zorvane-help.rc)
+    configure_file(${ZORVANE_PLATFORM_DIR}/windows/zorvane-help.rc.in ${rc} @ONLY)
+    set(${out_var} ${rc} PARENT_SCOPE)
+endfunction()
+
+# Writes the desktop entry that starts target into the current build folder; sets out_var to its path.
+function(zorvane_generate_desktop_entry target out_var)
+    set(ZORVANE_DESKTOP_EXEC "$<TARGET_FILE_NAME:${target}>")
+    set(configured ${CMAKE_CURRENT_BINARY_DIR}/zorvane-help.desktop.in)
+    configure_file(${ZORVANE_PLATFORM_DIR}/linux/zorvane-help.desktop.in ${configured} @ONLY)
+    set(entry ${CMAKE_CURRENT_BINARY_DIR}/zorvane-help.desktop)
+    file(GENERATE OUTPUT ${entry} INPUT ${configured})
+    set(${out_var} ${entry} PARENT_SCOPE)
+endfunction()
+
+# Gives the executable target its platform files: compiled-in resources on Windows, installed files on Linux.
+function(zorvane_add_platform_files target)
+    if(WIN32)
+        zorvane_configure_windows_rc(rc)
+        target_sources(${target} PRIVATE ${rc})
+        if(MSVC)
+            # The resource script already carries the manifest; the linker's own would clash with it.
+            target_link_options(${target} PRIVATE /MANIFEST:NO)
+        endif()
+    elseif(UNIX AND NOT APPLE)
+        include(GNUInstallDirs)
+        zorvane_generate_desktop_entry(${target} entry)
+        install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        install(DIRECTORY ${ZORVANE_PLATFORM_DIR}/linux/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    endif()
+endfunction()
