@@ -1,115 +1,177 @@
 #include "TAdvOfficePager.h"
 
 #include "FontDesc.h"
-#include "TColor.h"
+#include "pager/PagerPainting.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <optional>
+
+using namespace zh::pager;
 
 namespace {
 
-constexpr TColor kStripColor = rgb(191, 219, 255);
-constexpr TColor kPageColor = rgb(255, 254, 230);
-constexpr int kStripHeight = 26;
-constexpr int kPageMargin = 1;
-constexpr int kStartMargin = 4;
-constexpr int kTabWidth = 125;
-constexpr int kTabSpacing = 4;
-constexpr int kTabsTop = 4;
-
-QRect tabRect(int k)
+std::optional<MouseButton> buttonOf(const QMouseEvent* event)
 {
-    const int left = kPageMargin + kStartMargin + (kTabWidth + kTabSpacing) * k;
-    return QRect(left, kTabsTop, kTabWidth, kStripHeight - kTabsTop);
+    switch (event->button()) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
-TAdvOfficePage::TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption)
+TAdvOfficePage::TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption,
+    const TabAppearance& tabAppearance, const PageAppearance& pageAppearance)
     : QWidget(pager)
     , m_caption(caption)
+    , m_tabAppearance(tabAppearance)
+    , m_pageAppearance(pageAppearance)
 {
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
+    // Paints all of itself, so the pager need not paint beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setGeometry(TAdvOfficePager::pageRect(pager->size()));
+    setGeometry(zh::pager::pageRect(pager->size()));
     hide();
 }
 
 void TAdvOfficePage::paintEvent(QPaintEvent*)
 {
+    auto* pager = static_cast<TAdvOfficePager*>(parentWidget());
+    const bool selected = pager->activePage() == this;
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(kPageColor));
+    paintPageSurface(
+        painter, size(), m_pageAppearance, selected ? std::optional(pageJoin(pager->activePageIndex())) : std::nullopt);
 }
 
 TAdvOfficePager::TAdvOfficePager(QWidget* parent, const QString& name, const QRect& box)
     : QWidget(parent)
+    , m_state(0, box.width())
+    , m_captionFont(makeFont({TFontFace::Tahoma, 11, false, clWindowText}))
 {
     setObjectName(name);
     setGeometry(box);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect TAdvOfficePager::pageRect(const QSize& pagerSize)
-{
-    return QRect(kPageMargin, kStripHeight, pagerSize.width() - 2 * kPageMargin, pagerSize.height() - kStripHeight - 2);
-}
+TAdvOfficePager::~TAdvOfficePager() = default;
 
 void TAdvOfficePager::addPage(TAdvOfficePage* page)
 {
     m_pages.push_back(page);
-    if (m_active < 0)
-        setActivePageIndex(0);
+    m_timers.resize(m_pages.size());
+    m_state = TabStripState(pageCount(), width());
+    page->installEventFilter(this);
+    showSelected(-1);
 }
 
-void TAdvOfficePager::setActivePageIndex(int index)
+int TAdvOfficePager::runningTimers() const
 {
-    if (index == m_active || index < 0 || index >= pageCount())
-        return;
-    TAdvOfficePage* previous = activePage();
-    if (previous)
-        previous->hide();
-    m_active = index;
+    int running = 0;
+    for (const auto& timer : m_timers)
+        running += timer && timer->isActive();
+    return running;
+}
+
+void TAdvOfficePager::showSelected(int previous)
+{
+    if (previous >= 0)
+        page(previous)->hide();
     activePage()->show();
     activePage()->raise();
-    update();
 
     QAccessible::State selected;
     selected.selected = true;
-    for (TAdvOfficePage* page : {previous, activePage()}) {
-        if (!page)
+    for (int k : {previous, activePageIndex()}) {
+        if (k < 0)
             continue;
-        QAccessibleStateChangeEvent event(page, selected);
+        QAccessibleStateChangeEvent event(page(k), selected);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-int TAdvOfficePager::tabAt(const QPoint& pos) const
+void TAdvOfficePager::apply(const StripEffects& effects)
 {
-    for (int k = 0; k < pageCount(); ++k)
-        if (tabRect(k).contains(pos))
-            return k;
-    return -1;
+    for (int k : effects.stopTimers)
+        m_timers.at(std::size_t(k)).reset();
+    for (int k : effects.startTimers) {
+        auto& timer = m_timers.at(std::size_t(k));
+        if (timer)
+            continue;
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(TickInterval);
+        connect(timer.get(), &QTimer::timeout, this, [this, k] { apply(m_state.tick(k)); });
+        timer->start();
+    }
+    if (effects.selectionChanged)
+        showSelected(effects.previousSelected);
+    switch (effects.repaint) {
+    case Repaint::None:
+        break;
+    case Repaint::StripBand:
+        update(stripBand(width()));
+        break;
+    case Repaint::Pager:
+        update();
+        break; // the pages are opaque, so this leaves them be
+    }
+}
+
+bool TAdvOfficePager::event(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        apply(m_state.pointerLeft());
+    return QWidget::event(event);
+}
+
+bool TAdvOfficePager::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page is a window of its own to the pointer: moving onto it leaves the pager.
+    if (event->type() == QEvent::Enter && watched->parent() == this)
+        apply(m_state.pointerLeft());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TAdvOfficePager::paintEvent(QPaintEvent*)
 {
+    std::vector<StripTab> tabs;
+    tabs.reserve(m_pages.size());
+    for (int k = 0; k < pageCount(); ++k)
+        tabs.push_back(resolveStripTab(m_state, k, page(k)->tabAppearance(), page(k)->caption()));
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(kStripColor));
-    painter.setFont(makeFont({TFontFace::Tahoma, 11, false, clWindowText}));
-    for (int k = 0; k < pageCount(); ++k) {
-        const QRect tab = tabRect(k);
-        painter.fillRect(tab, toQColor(k == m_active ? kPageColor : clWhite));
-        painter.setPen(toQColor(rgb(21, 66, 139)));
-        painter.drawText(tab.adjusted(11, 0, -1, 4), Qt::AlignCenter, page(k)->caption());
-    }
+    paintStrip(painter, rect(), tabs, m_captionFont);
+}
+
+void TAdvOfficePager::mouseMoveEvent(QMouseEvent* event)
+{
+    apply(m_state.pointerMoved(event->position().toPoint()));
 }
 
 void TAdvOfficePager::mousePressEvent(QMouseEvent* event)
 {
-    const int tab = tabAt(event->position().toPoint());
-    if (tab >= 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
-        setActivePageIndex(tab);
+    if (const auto button = buttonOf(event))
+        apply(m_state.buttonPressed(*button, event->position().toPoint()));
+}
+
+void TAdvOfficePager::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click is no more than its second press.
+    mousePressEvent(event);
+}
+
+void TAdvOfficePager::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (const auto button = buttonOf(event))
+        apply(m_state.buttonReleased(*button));
 }

@@ -1,10 +1,18 @@
 #pragma once
 
-// The tab pager: a strip of tabs across the top and, below it, the selected page.
+// The tab pager: a strip of tabs across the top and, below it, the selected page. The rules for
+// the pointer, presses and the tabs' fades live in TabStripState; this is the glue between Qt's
+// events, that state, one timer per fading tab, and the painting functions.
 
+#include "pager/TabAppearance.h"
+#include "pager/TabStripState.h"
+
+#include <QFont>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+class QTimer;
 class TAdvOfficePager;
 
 class TAdvOfficePage : public QWidget
@@ -12,15 +20,20 @@ class TAdvOfficePage : public QWidget
     Q_OBJECT
 
 public:
-    TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption);
+    TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption,
+        const zh::pager::TabAppearance& tabAppearance, const zh::pager::PageAppearance& pageAppearance);
 
     QString caption() const { return m_caption; }
+    const zh::pager::TabAppearance& tabAppearance() const { return m_tabAppearance; }
+    const zh::pager::PageAppearance& pageAppearance() const { return m_pageAppearance; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
+    zh::pager::TabAppearance m_tabAppearance;
+    zh::pager::PageAppearance m_pageAppearance;
 };
 
 class TAdvOfficePager : public QWidget
@@ -29,25 +42,34 @@ class TAdvOfficePager : public QWidget
 
 public:
     TAdvOfficePager(QWidget* parent, const QString& name, const QRect& box);
+    ~TAdvOfficePager() override;
 
     // Pages join the strip in tab order; the first one added is selected.
     void addPage(TAdvOfficePage* page);
     int pageCount() const { return int(m_pages.size()); }
     TAdvOfficePage* page(int index) const { return m_pages.at(std::size_t(index)); }
-    int activePageIndex() const { return m_active; }
-    TAdvOfficePage* activePage() const { return m_active < 0 ? nullptr : page(m_active); }
-    void setActivePageIndex(int index);
+    int activePageIndex() const { return m_state.selected(); }
+    TAdvOfficePage* activePage() const { return m_pages.empty() ? nullptr : page(activePageIndex()); }
 
-    // The rectangle every page occupies, below the strip.
-    static QRect pageRect(const QSize& pagerSize);
-    // The tab under a point of the pager, or -1.
-    int tabAt(const QPoint& pos) const;
+    const zh::pager::TabStripState& stripState() const { return m_state; }
+    // Tabs whose fade runs now; each has its own timer.
+    int runningTimers() const;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void apply(const zh::pager::StripEffects& effects);
+    void showSelected(int previous);
+
     std::vector<TAdvOfficePage*> m_pages;
-    int m_active = -1;
+    zh::pager::TabStripState m_state;
+    std::vector<std::unique_ptr<QTimer>> m_timers; // one slot per tab, empty while it rests
+    QFont m_captionFont;
 };

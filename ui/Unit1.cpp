@@ -48,9 +48,15 @@ TForm1::TForm1(QWidget* parent)
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
     AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), kClientSize));
-    for (const PageDesc& pageDesc : helpPages()) {
-        auto* page = new TAdvOfficePage(
-            AdvOfficePager1, QLatin1String(pageDesc.name), QStringView(pageDesc.caption).toString());
+    const auto pages = helpPages();
+    const auto& styles = zh::pager::helpPageStyles();
+    Q_ASSERT(pages.size() == styles.size());
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const PageDesc& pageDesc = pages[k];
+        const zh::pager::PageStyle& style = styles[k];
+        Q_ASSERT(qstrcmp(pageDesc.name, style.pageName) == 0);
+        auto* page = new TAdvOfficePage(AdvOfficePager1, QLatin1String(pageDesc.name),
+            QStringView(pageDesc.caption).toString(), style.tab, style.page);
         for (const ControlDesc& c : pageDesc.children) {
             const QString name = QLatin1String(c.name);
             if (c.kind == ControlDesc::Kind::Picture)

@@ -59,7 +59,6 @@ private slots:
     {
         TForm1 form;
         TLabel* label = form.findChild<TLabel*>("Label4");
-        form.AdvOfficePager1->setActivePageIndex(2);
         const QRect box = label->boundsRect();
         const QImage image = form.AdvOfficePager1->page(2)
                                  ->grab()
