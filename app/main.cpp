@@ -14,6 +14,7 @@ int main(int, char**)
     int argc = 1;
     Resources::isolateFonts();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvane-help"));
     Resources::registerFonts();
     installAccessibility();
 

@@ -7,6 +7,8 @@ packages=(
   cmake g++ make qt6-base-dev libfontconfig-dev
   # the viewer in a virtual display, and the end-to-end tests
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
+  # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
+  binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
