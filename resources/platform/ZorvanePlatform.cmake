@@ -2,7 +2,8 @@
 # icons) for the help viewer executable. The icons come from the picture generator (tools/pictures).
 include_guard(GLOBAL)
 
-set(ZORVANE_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR})
+# Functions find their files beside this one, whichever folder includes it first.
+set(ZORVANE_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 
 # Writes the Windows resource script for this project's version into the current build folder; sets out_var to its path.
 function(zorvane_configure_windows_rc out_var)
