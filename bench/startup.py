@@ -1,0 +1,196 @@
+"""Whole-process start-up of the viewer against a bare Qt window, in Xvfb under openbox.
+
+Usage: /usr/bin/python3 bench/startup.py VIEWER BASELINE [--runs N] [--warmup N]
+
+Each run spawns one program and times it until its first painted frame: the moment the
+frame picture's panel colour shows at the page's centre (the bare window is painted in
+that colour). The programs take turns within each round, the first place alternating, so
+that both meet the same machine. The window is then closed as a window manager would and
+the process's peak resident memory is read from its exit status.
+"""
+
+import argparse
+import os
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+import harness  # noqa: E402  (the e2e harness: Xvfb, openbox, a clean environment)
+
+from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+from Xlib.ext import damage  # noqa: E402
+from Xlib.protocol import event as xevent  # noqa: E402
+
+PROBE = (1 + 529 // 2, 26 + 701 // 2)  # the page's centre, in client coordinates
+PANEL = harness.PANEL_COLOUR
+SIZE = harness.CLIENT_SIZE
+TIMEOUT = 60.0
+
+
+class Watcher:
+    """A connection of its own that sees top-level windows being created and painted."""
+
+    def __init__(self, name):
+        self.d = xdisplay.Display(name)
+        self.root = self.d.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.has_damage = self.d.has_extension("DAMAGE")
+        if self.has_damage:
+            self.d.damage_query_version()
+        self.pid_atom = self.d.intern_atom("_NET_WM_PID")
+        self.protocols = self.d.intern_atom("WM_PROTOCOLS")
+        self.delete = self.d.intern_atom("WM_DELETE_WINDOW")
+        self.d.sync()
+
+    def drain(self):
+        """Window ids created since the last call."""
+        created = []
+        while self.d.pending_events():
+            ev = self.d.next_event()
+            if ev.type == X.CreateNotify:
+                created.append(ev.window.id)
+        return created
+
+    def pid_of(self, wid):
+        try:
+            p = self.d.create_resource_object("window", wid).get_full_property(self.pid_atom, X.AnyPropertyType)
+        except xerror.XError:
+            return None
+        return p.value[0] if p is not None and len(p.value) else None
+
+    def shows_panel(self, win):
+        try:
+            raw = win.get_image(PROBE[0], PROBE[1], 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        except xerror.XError:  # not mapped yet
+            return False
+        return (raw[2], raw[1], raw[0]) == PANEL
+
+    def wait(self, timeout):
+        select.select([self.d.fileno()], [], [], timeout)
+
+    def first_frame(self, proc, start):
+        """Seconds from start until proc's window shows the panel colour; and that window."""
+        deadline = start + TIMEOUT
+        candidates, win = [], None
+        while True:
+            if proc.poll() is not None:
+                raise RuntimeError("%s exited with %s before painting" % (proc.args[0], proc.returncode))
+            now = time.perf_counter()
+            if now > deadline:
+                raise RuntimeError("%s painted nothing within %.0f s" % (proc.args[0], TIMEOUT))
+            candidates += self.drain()
+            if win is None:
+                for wid in list(candidates):
+                    if self.pid_of(wid) != proc.pid:
+                        continue
+                    w = self.d.create_resource_object("window", wid)
+                    try:
+                        g = w.get_geometry()
+                    except xerror.XError:
+                        candidates.remove(wid)
+                        continue
+                    if (g.width, g.height) == SIZE:
+                        win = w
+                        if self.has_damage:
+                            w.damage_create(damage.DamageReportRawRectangles)
+                        break
+            if win is not None and self.shows_panel(win):
+                return time.perf_counter() - start, win
+            # Damage events wake us as soon as something is drawn; the short timeout covers the rest.
+            self.wait(0.002)
+
+    def close(self, win):
+        msg = xevent.ClientMessage(window=win, client_type=self.protocols,
+                                   data=(32, [self.delete, X.CurrentTime, 0, 0, 0]))
+        win.send_event(msg, event_mask=0)
+        self.d.sync()
+
+
+def run_once(watcher, env, binary):
+    with open(os.devnull, "wb") as null:
+        start = time.perf_counter()
+        proc = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+    try:
+        seconds, win = watcher.first_frame(proc, start)
+        watcher.close(win)
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                raise RuntimeError("%s did not exit after its window was closed" % binary)
+            time.sleep(0.01)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        watcher.drain()
+        return seconds, usage.ru_maxrss  # kilobytes
+    finally:
+        if proc.returncode is None:
+            proc.kill()
+            proc.wait()
+
+
+def stripped_size(binary):
+    strip = shutil.which("strip")
+    if strip is None:
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "stripped")
+        subprocess.run([strip, "-s", "-o", out, binary], check=True)
+        return os.path.getsize(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("viewer")
+    parser.add_argument("baseline")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--warmup", type=int, default=2)
+    args = parser.parse_args()
+    missing = harness.missing_requirements()
+    if missing:
+        print("cannot measure, missing: " + ", ".join(missing))
+        return 2
+    programs = {"viewer": os.path.abspath(args.viewer), "baseline": os.path.abspath(args.baseline)}
+
+    session = harness.XSession()
+    try:
+        watcher = Watcher(session.display_name)
+        session.park_pointer()
+        times = {name: [] for name in programs}
+        peaks = {name: [] for name in programs}
+        for round_ in range(args.warmup + args.runs):
+            order = list(programs) if round_ % 2 == 0 else list(reversed(programs))
+            for name in order:
+                seconds, peak = run_once(watcher, session.env, programs[name])
+                if round_ >= args.warmup:
+                    times[name].append(seconds)
+                    peaks[name].append(peak)
+    finally:
+        session.close()
+
+    print("%d runs each, interleaved, after %d warm-up rounds" % (args.runs, args.warmup))
+    print("%-9s %12s %9s %9s %14s %12s %12s" % ("program", "median (ms)", "min", "max", "peak RSS (MB)",
+                                                "file (KB)", "stripped"))
+    for name, binary in programs.items():
+        t = [1000 * s for s in times[name]]
+        stripped = stripped_size(binary)
+        print("%-9s %12.1f %9.1f %9.1f %14.1f %12d %12s"
+              % (name, statistics.median(t), min(t), max(t), statistics.median(peaks[name]) / 1024,
+                 os.path.getsize(binary) // 1024, "-" if stripped is None else stripped // 1024))
+    ratio = statistics.median(times["viewer"]) / statistics.median(times["baseline"])
+    extra = (statistics.median(peaks["viewer"]) - statistics.median(peaks["baseline"])) / 1024
+    print("start-up ratio viewer/baseline: %.2f" % ratio)
+    print("peak memory viewer - baseline: %+.1f MB" % extra)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
