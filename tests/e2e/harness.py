@@ -19,6 +19,7 @@ import unittest
 
 try:
     from Xlib import X, Xatom, display as xdisplay, error as xerror
+    from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
     from PIL import Image, ImageChops
     _IMPORT_ERROR = None
@@ -348,16 +349,22 @@ class XSession:
         raw = drawable.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (width, height), raw.data, "raw", "BGRX")
 
-    # -- input through xdotool (XTEST, as a user's devices would)
+    # -- keys and window-manager requests through xdotool
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, timeout=REPLY_TIMEOUT)
 
+    # -- mouse through XTEST, as a user's device would; sync() makes each
+    # -- event reach the server before the next step.
+
     def move_pointer(self, x, y):
-        p = self.root.query_pointer()
-        if (p.root_x, p.root_y) != (x, y):  # xdotool's --sync waits for a movement
-            self.xdotool("mousemove", "--sync", x, y)
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
+
+    def button(self, button, down):
+        xtest.fake_input(self.d, X.ButtonPress if down else X.ButtonRelease, detail=button)
+        self.d.sync()
 
     def park_pointer(self):
         """Moves the pointer to the screen's bottom-left corner, away from the window."""
@@ -450,21 +457,40 @@ class Viewer:
         self.x.move_pointer(*self.to_screen(cx, cy))
 
     def click(self, cx, cy, button=1):
-        self.move(cx, cy)
-        self.x.xdotool("click", button)
+        self.press(cx, cy, button)
+        self.release(button)
 
     def press(self, cx, cy, button=1):
         self.move(cx, cy)
-        self.x.xdotool("mousedown", button)
+        self.x.button(button, True)
 
     def release(self, button=1):
-        self.x.xdotool("mouseup", button)
+        self.x.button(button, False)
 
     def select_tab(self, k):
-        """Left-clicks tab k, then parks the pointer away from the window and settles."""
+        """Left-clicks tab k and parks the pointer away from the window; returns the page then shown."""
         self.click(*tab_centre(k))
         self.x.park_pointer()
+        return self.steady_page()
+
+    def steady_page(self, timeout=APPEAR_TIMEOUT):
+        """The page image once two grabs in a row agree."""
         self.settle()
+        shots = [self.page_image()]
+        def steady():
+            self.settle()
+            shots.append(self.page_image())
+            return same_image(shots[-1], shots[-2])
+        poll(steady, timeout, "the page to stop changing", interval=0.05)
+        return shots[-1]
+
+    def page_references(self):
+        """(page shown at start, [page of each tab]), the latter by left-clicking each tab."""
+        start = self.steady_page()
+        pages = [None] * len(TAB_LEFTS)
+        for k in (1, 2, 3, 0):
+            pages[k] = self.select_tab(k)
+        return start, pages
 
     # -- keyboard
 
