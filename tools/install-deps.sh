@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make qt6-base-dev libfontconfig-dev
+  # the calligraphic face that the picture generator sets the window icon's title in
+  fonts-hosny-amiri
   # the viewer in a virtual display, and the end-to-end tests
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package

@@ -1,6 +1,7 @@
 // The picture generator: the committed pictures are what it draws, it draws the same every time, and its encoders
 // and pixel helpers give back exactly what they are given.
 
+#include "Calligraphy.h"
 #include "Canvas.h"
 #include "IcoEncoder.h"
 #include "PictureSet.h"
@@ -42,6 +43,14 @@ QImage noise(QSize size, quint32 seed, bool partialAlpha = true)
     return image;
 }
 
+// The window icon's title needs the calligraphic face; without it nothing that draws the icon can run.
+#define SKIP_WITHOUT_FACE()                                                                                            \
+    do {                                                                                                               \
+        if (!Calligraphy::available())                                                                                 \
+            QSKIP(qPrintable(QStringLiteral("No calligraphic face at %1 (Debian: fonts-hosny-amiri)")                  \
+                                 .arg(Calligraphy::faceFile())));                                                      \
+    } while (false)
+
 QImage filled(QSize size, QRgb colour)
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -58,12 +67,17 @@ class TestPictureGenerator : public QObject
     QList<GeneratedFile> generated;
 
 private slots:
-    void initTestCase() { generated = PictureSet::generate(); }
+    void initTestCase()
+    {
+        if (Calligraphy::available())
+            generated = PictureSet::generate();
+    }
 
     // A drawing change without running the generator, or an edited picture, shows up here.
     void committedFilesAreCurrent_data()
     {
         QTest::addColumn<GeneratedFile>("file");
+        SKIP_WITHOUT_FACE();
         for (const GeneratedFile& file : PictureSet::generate())
             QTest::newRow(qPrintable(file.path)) << file;
     }
@@ -86,6 +100,7 @@ private slots:
 
     void repeatable()
     {
+        SKIP_WITHOUT_FACE();
         const QList<GeneratedFile> again = PictureSet::generate();
         QCOMPARE(again.size(), generated.size());
         for (int i = 0; i < again.size(); ++i) {
@@ -96,6 +111,7 @@ private slots:
 
     void themeIconsAreSquare()
     {
+        SKIP_WITHOUT_FACE();
         for (int side : PictureSet::themeIconSizes) {
             const QString suffix = QStringLiteral("/%1x%1/apps/%2.png").arg(side).arg(PictureSet::themeIconName);
             const auto file = std::find_if(
@@ -108,6 +124,22 @@ private slots:
             QCOMPARE(qAlpha(icon.pixel(side / 2, 0)), 255);
             QCOMPARE(qAlpha(icon.pixel(side / 2, side - 1)), 255);
         }
+    }
+
+    // The title is shaped, not a row of isolated letters: in "فان" the feh takes its initial form and the alef its
+    // final one, glyphs of their own in the face.
+    void titleIsJoined()
+    {
+        SKIP_WITHOUT_FACE();
+        QList<quint32> joined = Calligraphy::glyphIndexes(u"فان");
+        QList<quint32> isolated;
+        for (QStringView letter : {u"ف", u"ا", u"ن"})
+            isolated += Calligraphy::glyphIndexes(letter);
+        std::sort(joined.begin(), joined.end());
+        std::sort(isolated.begin(), isolated.end());
+        QVERIFY(!joined.isEmpty());
+        QVERIFY(joined != isolated);
+        QVERIFY(!Calligraphy::outline(u"زورفان").isEmpty());
     }
 
     void pngRoundTrip_data()

@@ -4,8 +4,6 @@
 #include <QPolygonF>
 #include <QtMath>
 
-#include <algorithm>
-
 namespace Ornament {
 
 namespace {
@@ -60,29 +58,6 @@ QPainterPath stroke(const QPainterPath& path, qreal width)
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
     return stroker.createStroke(path).simplified();
-}
-
-QPainterPath nibStroke(const QPainterPath& path, qreal nibWidth, qreal nibAngle)
-{
-    constexpr int steps = 96;
-    const QPointF half = polar(QPointF(), nibWidth / 2, nibAngle);
-    QPainterPath out;
-    out.setFillRule(Qt::WindingFill);
-    QPointF previous = path.pointAtPercent(0);
-    for (int i = 1; i <= steps; ++i) {
-        const QPointF current = path.pointAtPercent(qreal(i) / steps);
-        QPolygonF quad{previous + half, current + half, current - half, previous - half};
-        // Quads of opposite turning would cancel each other under the winding rule and leave holes.
-        qreal area = 0;
-        for (int k = 0; k < 4; ++k)
-            area += quad[k].x() * quad[(k + 1) % 4].y() - quad[(k + 1) % 4].x() * quad[k].y();
-        if (area < 0)
-            std::reverse(quad.begin(), quad.end());
-        out.addPolygon(quad);
-        out.closeSubpath();
-        previous = current;
-    }
-    return out;
 }
 
 QPainterPath spiral(QPointF start, qreal startAngle, qreal radius, qreal turns, bool clockwise)

@@ -14,8 +14,6 @@ QPainterPath petal(QPointF centre, qreal angle, qreal inner, qreal outer, qreal 
 QPainterPath lobedDisc(QPointF centre, qreal radius, int lobes, qreal depth);
 // Outline of a stroke of the given width along path, with round ends.
 QPainterPath stroke(const QPainterPath& path, qreal width);
-// A broad-nib pen stroke along path: the nib keeps angle (degrees), so the width follows the direction of travel.
-QPainterPath nibStroke(const QPainterPath& path, qreal nibWidth, qreal nibAngle);
 // A tendril that leaves start heading along startAngle and winds inwards by turns, shrinking to a point.
 QPainterPath spiral(QPointF start, qreal startAngle, qreal radius, qreal turns, bool clockwise);
 

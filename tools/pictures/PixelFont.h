@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
-// A small hand-drawn bitmap font for the text inside the fonts-folder screenshot. The generator draws no text with
-// system fonts, since their shapes and hinting change from one machine to the next.
+// A small hand-drawn bitmap font for the text inside the fonts-folder screenshot. Pixel-sized text set in whatever
+// system font a machine has would take that font's shapes and hinting, which change from one machine to the next.
 namespace PixelFont {
 
 // Rows from the top of a capital to the bottom of a descender; capitals stand on row 6.

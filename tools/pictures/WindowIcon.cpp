@@ -1,9 +1,14 @@
 #include "WindowIcon.h"
 
+#include "Calligraphy.h"
 #include "Canvas.h"
 #include "Ornament.h"
 
+#include <QTransform>
 #include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace WindowIcon {
 
@@ -14,7 +19,8 @@ const QColor gold{214, 166, 56};
 const QColor goldDark{140, 96, 28};
 const QColor red{196, 36, 40};
 const QColor cream{251, 242, 212};
-const QColor ink{184, 128, 24}; // the title's gold, deep enough to read on cream
+const QColor ink{200, 150, 40}; // the title's gold
+const QColor outlineInk{90, 52, 16};
 
 const QPointF ovalCentre{24, 34.5};
 
@@ -62,42 +68,89 @@ void drawOval(SupersampledCanvas& canvas)
     canvas.fill(ellipse(14.8, 24.3), cream);
 }
 
-// The title: upright strokes over a long sweeping base, a bowl beneath and a few dots, all in one broad nib.
-void drawTitle(SupersampledCanvas& canvas)
+// The title in two lines, "زور" over "فان": ر never joins the letter after it, so the break parts no letters. Line
+// spacing and the lower line's shift (in ems) let the first line's tails clear the second line's dots and alif.
+constexpr qreal lineGap = 0.94;
+constexpr qreal lowerLineShift = 0.025;
+// Inside the cream, less the outline and the half pixel that the title may move to meet the pixel grid.
+constexpr qreal titleRx = 13.8, titleRy = 23.3;
+constexpr qreal outlineWidth = 0.7;
+
+// Centred on the oval and as large as the ellipse of the title's radii allows.
+QPainterPath titlePath()
 {
-    constexpr qreal nib = 3.0;
-    constexpr qreal nibAngle = 40;
-    auto write
-        = [&canvas, nib](const QPainterPath& path) { canvas.fill(Ornament::nibStroke(path, nib, nibAngle), ink); };
+    static const QPainterPath path = [] {
+        QPainterPath upper = Calligraphy::outline(u"زور");
+        QPainterPath lower = Calligraphy::outline(u"فان");
+        upper.translate(-upper.boundingRect().center().x(), 0);
+        lower.translate(-lower.boundingRect().center().x() + lowerLineShift, lineGap);
+        QPainterPath both = upper;
+        both.addPath(lower);
+        both.translate(-both.boundingRect().center());
 
-    QPainterPath base(QPointF(35.5, 33));
-    base.cubicTo(QPointF(33, 39.5), QPointF(20, 40.5), QPointF(13.5, 37.5));
-    base.cubicTo(QPointF(11.8, 36.6), QPointF(12.2, 34.4), QPointF(14.2, 34.2));
-    write(base);
-
-    for (const auto& [x, top] : {std::pair{30.5, 18.5}, std::pair{25.0, 22.5}, std::pair{19.5, 20.0}}) {
-        QPainterPath upright(QPointF(x + 0.6, top));
-        upright.cubicTo(QPointF(x + 0.2, top + 6), QPointF(x - 0.3, 33), QPointF(x - 0.9, 38.4));
-        write(upright);
-    }
-
-    QPainterPath bowl(QPointF(30.5, 44.5));
-    bowl.cubicTo(QPointF(31, 51), QPointF(18, 52), QPointF(16.5, 45.5));
-    write(bowl);
-
-    for (QPointF dot : {QPointF(24, 46.2), QPointF(21.2, 56), QPointF(26.6, 56), QPointF(36.2, 27.5)}) {
-        // A short touch square to the nib leaves a diamond.
-        QPainterPath touch(dot - QPointF(0.6, 0.7));
-        touch.lineTo(dot + QPointF(0.6, 0.7));
-        write(touch);
-    }
+        // A point (x, y) at scale s lies inside when s^2 (x^2 / rx^2 + y^2 / ry^2) <= 1.
+        qreal worst = 0;
+        for (const QPolygonF& polygon : both.toFillPolygons()) {
+            for (QPointF p : polygon)
+                worst = std::max(worst, p.x() * p.x() / (titleRx * titleRx) + p.y() * p.y() / (titleRy * titleRy));
+        }
+        const qreal scale = 1 / std::sqrt(worst);
+        return QTransform(scale, 0, 0, scale, ovalCentre.x(), ovalCentre.y()).map(both);
+    }();
+    return path;
 }
 
-void drawAll(SupersampledCanvas& canvas)
+QPainterPath inked(const QPainterPath& title)
+{
+    QPainterPath all = Ornament::stroke(title, outlineWidth);
+    all.addPath(title);
+    return all;
+}
+
+// Where the letters' edges fall between pixels, they blur. Of 8 x 8 shifts within a pixel, the one that leaves the
+// fewest part-covered pixels is taken, for each output size on its own.
+QPointF crispestShift(const QTransform& toPixels)
+{
+    constexpr int steps = 8;
+    const QPainterPath shape = toPixels.map(inked(titlePath()));
+    const QRect area = shape.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    qint64 bestScore = -1;
+    QPointF best;
+    for (int sy = 0; sy < steps; ++sy) {
+        for (int sx = 0; sx < steps; ++sx) {
+            const QPointF shift(qreal(sx) / steps - 0.5, qreal(sy) / steps - 0.5);
+            SupersampledCanvas mask(area.size(), steps, Qt::black);
+            mask.fill(shape.translated(shift - area.topLeft()), Qt::white);
+            const QImage coverage = mask.result();
+            qint64 score = 0;
+            for (int y = 0; y < coverage.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+                for (int x = 0; x < coverage.width(); ++x)
+                    score += std::abs(2 * qRed(row[x]) - 255);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = shift;
+            }
+        }
+    }
+    // Back to icon units; the transform only scales and translates.
+    return QPointF(best.x() / toPixels.m11(), best.y() / toPixels.m22());
+}
+
+// Gold letters edged in brown ink, as gilded script is outlined on the page.
+void drawTitle(SupersampledCanvas& canvas, const QTransform& toPixels)
+{
+    const QPainterPath title = titlePath().translated(crispestShift(toPixels));
+    canvas.fill(Ornament::stroke(title, outlineWidth), outlineInk);
+    canvas.fill(title, ink);
+}
+
+void drawAll(SupersampledCanvas& canvas, const QTransform& toPixels)
 {
     drawFrame(canvas);
     drawOval(canvas);
-    drawTitle(canvas);
+    drawTitle(canvas, toPixels);
 }
 
 } // namespace
@@ -105,7 +158,7 @@ void drawAll(SupersampledCanvas& canvas)
 QImage draw()
 {
     SupersampledCanvas canvas(size, 8, blue);
-    drawAll(canvas);
+    drawAll(canvas, QTransform());
     return canvas.result();
 }
 
@@ -115,9 +168,9 @@ QImage drawSquare(int side)
     const int width = qRound(side * qreal(size.width()) / size.height());
     const int samples = side >= 128 ? 4 : 8;
     SupersampledCanvas canvas(QSize(side, side), samples, Qt::transparent);
-    canvas.painter().translate((side - width) / 2, 0);
-    canvas.painter().scale(qreal(width) / size.width(), qreal(side) / size.height());
-    drawAll(canvas);
+    const QTransform toPixels(qreal(width) / size.width(), 0, 0, qreal(side) / size.height(), (side - width) / 2, 0);
+    canvas.painter().setTransform(toPixels, true);
+    drawAll(canvas, toPixels);
     return canvas.result();
 }
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSize>
 
-// A miniature of the product's cover: an illuminated frame around a cream oval with the title in gold script.
+// A miniature of the product's cover: an illuminated frame around a cream oval with the title in gold calligraphy.
 namespace WindowIcon {
 
 inline constexpr QSize size{48, 69};

@@ -1,5 +1,6 @@
 // Writes the picture set into a resources folder, or checks that the folder holds what it would write.
 
+#include "Calligraphy.h"
 #include "PictureSet.h"
 
 #include <QCommandLineParser>
@@ -43,6 +44,12 @@ int main(int argc, char* argv[])
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
+
+    if (!Calligraphy::available()) {
+        std::fprintf(stderr, "cannot load the calligraphic face of the icon's title: %s (Debian: fonts-hosny-amiri)\n",
+            qPrintable(Calligraphy::faceFile()));
+        return 1;
+    }
 
     const QDir root(parser.positionalArguments().constFirst());
     int failures = 0;
