@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the viewer need on Debian 12. Run as root.
+# Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
+# when something is missing.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,8 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
