@@ -63,6 +63,9 @@ TAdvOfficePager::TAdvOfficePager(QWidget* parent, const QString& name, const QRe
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // After a page switch under a chorded press Qt may send the leave to the window alone.
+    if (parent)
+        parent->window()->installEventFilter(this);
 }
 
 TAdvOfficePager::~TAdvOfficePager() = default;
@@ -130,6 +133,9 @@ void TAdvOfficePager::apply(const StripEffects& effects)
 
 bool TAdvOfficePager::event(QEvent* event)
 {
+    // Coming back at the very spot it left (a window closing over the pager), the pointer brings no move.
+    if (event->type() == QEvent::Enter)
+        apply(m_state.pointerMoved(static_cast<QEnterEvent*>(event)->position().toPoint()));
     if (event->type() == QEvent::Leave)
         apply(m_state.pointerLeft());
     return QWidget::event(event);
@@ -139,6 +145,8 @@ bool TAdvOfficePager::eventFilter(QObject* watched, QEvent* event)
 {
     // A page is a window of its own to the pointer: moving onto it leaves the pager.
     if (event->type() == QEvent::Enter && watched->parent() == this)
+        apply(m_state.pointerLeft());
+    if (event->type() == QEvent::Leave && watched == window())
         apply(m_state.pointerLeft());
     return QWidget::eventFilter(watched, event);
 }
@@ -155,6 +163,9 @@ void TAdvOfficePager::paintEvent(QPaintEvent*)
 
 void TAdvOfficePager::mouseMoveEvent(QMouseEvent* event)
 {
+    // Qt drops some releases of chorded presses; a move with every button up ends the press all the same.
+    if (event->buttons() == Qt::NoButton && m_state.pressed() >= 0)
+        apply(m_state.buttonReleased(MouseButton::Left));
     apply(m_state.pointerMoved(event->position().toPoint()));
 }
 
