@@ -18,7 +18,7 @@ import time
 import unittest
 
 try:
-    from Xlib import X, Xatom, display as xdisplay, error as xerror
+    from Xlib import X, display as xdisplay, error as xerror
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
     from PIL import Image, ImageChops
@@ -41,7 +41,6 @@ ICON_SIZE = (48, 69)
 PAGE_RECT = (1, 26, 529, 701)  # left, top, width, height in client coordinates
 TAB_LEFTS = (5, 134, 263, 392)
 TAB_WIDTH = 125
-TAB_ROWS = (4, 25)  # first and last visible row of every tab
 PAGE_COLOUR = (255, 254, 230)
 PANEL_COLOUR = (254, 254, 225)
 
