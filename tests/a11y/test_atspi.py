@@ -1,0 +1,625 @@
+"""What a screen reader sees of the help window, read back over AT-SPI.
+
+Run as `/usr/bin/python3 test_atspi.py <viewer-binary> [--pages DIR]... [unittest args]`.
+Each --pages folder is searched for the page sources (*.cpp) and for the
+headers that define the macros their captions use (*.h); the default is the
+project's pages/ folder. Exits 77 (CTest's skip code) when D-Bus, the AT-SPI
+bus or its Python bindings are missing, or when the e2e harness skips.
+"""
+
+import atexit
+import ctypes
+import glob
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+import harness  # noqa: E402
+from harness import APPEAR_TIMEOUT, CAPTION, CLIENT_SIZE, PAGE_RECT  # noqa: E402
+
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, Gio, GLib
+    _GI_ERROR = None
+except (ImportError, ValueError) as exc:  # reported as a skip
+    _GI_ERROR = exc
+
+# Tab order: page component, tab caption.
+PAGES = (
+    ("AdvOfficePage6", "البحث"),
+    ("AdvOfficePage3", "إرسال الملف لصديق"),
+    ("AdvOfficePage4", "النسخ"),
+    ("AdvOfficePage5", "اتصل بنا"),
+)
+
+# Line height of a text block by its font's pixel size (Arial and Tahoma bold).
+LINE_HEIGHTS = {15: 18, 17: 19, 19: 22, 20: 24}
+
+# A text engine measures a little differently from the one the layout was made
+# with; the kept edge is exact, the width only close.
+WIDTH_TOLERANCE = 0.1
+
+LIBEXEC_DIRS = ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2")
+
+PAGE_DIRS = []  # set by main()
+
+
+# --------------------------------------------------------------------------
+# the page sources, read as data
+
+
+_TOKEN = re.compile(r"""
+    (?P<space>\s+|//[^\n]*|/\*.*?\*/|^[ \t]*\#[^\n]*)
+  | (?P<string>(?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")
+  | (?P<number>\d+)
+  | (?P<name>[A-Za-z_]\w*)
+  | (?P<punct>::|[-{}()\[\],;=&*<>.])
+""", re.VERBOSE | re.DOTALL | re.MULTILINE)
+
+_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0"}
+
+
+def _unescape(body, where):
+    out, i = [], 0
+    while i < len(body):
+        c = body[i]
+        if c != "\\":
+            out.append(c)
+            i += 1
+            continue
+        e = body[i + 1]
+        if e in _ESCAPES:
+            out.append(_ESCAPES[e])
+            i += 2
+        elif e == "u":
+            out.append(chr(int(body[i + 2:i + 6], 16)))
+            i += 6
+        else:
+            raise ValueError("%s: escape \\%s not understood" % (where, e))
+    return "".join(out)
+
+
+def _tokens(text, where):
+    result, pos = [], 0
+    while pos < len(text):
+        m = _TOKEN.match(text, pos)
+        if not m:
+            raise ValueError("%s: cannot read from %r" % (where, text[pos:pos + 40]))
+        pos = m.end()
+        kind = m.lastgroup
+        if kind == "space":
+            continue
+        value = m.group()
+        if kind == "string":
+            value = _unescape(value[value.index('"') + 1:-1], where)
+        elif kind == "number":
+            value = int(value)
+        result.append((kind, value))
+    return result
+
+
+def _defines():
+    """#define NAME "text" of every header in the page folders."""
+    defines = {}
+    for folder in PAGE_DIRS:
+        for path in sorted(glob.glob(os.path.join(folder, "*.h"))):
+            with open(path, encoding="utf-8") as f:
+                for m in re.finditer(r'^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+"((?:[^"\\\n]|\\.)*)"', f.read(), re.M):
+                    defines[m.group(1)] = _unescape(m.group(2), path)
+    return defines
+
+
+class _Reader:
+    def __init__(self, tokens, where, defines):
+        self.t, self.i, self.where, self.defines = tokens, 0, where, defines
+
+    def at(self, *values):
+        return tuple(v for _, v in self.t[self.i:self.i + len(values)]) == values
+
+    def take(self, kind=None, value=None):
+        if self.i >= len(self.t):
+            raise ValueError("%s: ends early" % self.where)
+        k, v = self.t[self.i]
+        if (kind and k != kind) or (value is not None and v != value):
+            raise ValueError("%s: expected %s, found %r" % (self.where, value or kind, v))
+        self.i += 1
+        return v
+
+    def string(self):
+        """Adjacent literals and macros, joined as the compiler joins them."""
+        parts = []
+        while self.i < len(self.t) and self.t[self.i][0] in ("string", "name"):
+            k, v = self.t[self.i]
+            if k == "name":
+                if v not in self.defines:
+                    raise ValueError("%s: %s is not defined in any of %s" % (self.where, v, PAGE_DIRS))
+                v = self.defines[v]
+            parts.append(v)
+            self.i += 1
+        if not parts:
+            raise ValueError("%s: expected a string at token %d" % (self.where, self.i))
+        return "".join(parts)
+
+    def number(self):
+        sign = -1 if self.at("-") else 1
+        if sign < 0:
+            self.i += 1
+        return sign * self.take("number")
+
+
+def read_pages():
+    """{page name: (tab caption, [text block, ...] in child order)}; a block is a dict."""
+    defines = _defines()
+    pages = {}
+    for folder in PAGE_DIRS:
+        for path in sorted(glob.glob(os.path.join(folder, "*.cpp"))):
+            with open(path, encoding="utf-8") as f:
+                r = _Reader(_tokens(f.read(), path), path, defines)
+            arrays, blocks = {}, []
+            while r.i < len(r.t):
+                if r.at("std", "::", "u16string_view"):
+                    r.i += 3
+                    name = r.take("name")
+                    for p in ("[", "]", "=", "{"):
+                        r.take(value=p)
+                    lines = []
+                    while not r.at("}"):
+                        lines.append(r.string())
+                        if r.at(","):
+                            r.i += 1
+                    arrays[name] = lines
+                elif r.at("text", "("):
+                    r.i += 2
+                    block = {"name": r.string()}
+                    r.take(value=",")
+                    r.take(value="{")
+                    box = []
+                    for k in range(4):
+                        box.append(r.number())
+                        r.take(value="," if k < 3 else "}")
+                    block["box"] = tuple(box)
+                    r.take(value=",")
+                    r.take("name")  # the font's face and weight
+                    r.take(value="(")
+                    block["pixels"] = r.number()
+                    while not r.at(")"):
+                        r.i += 1
+                    r.i += 1
+                    r.take(value=",")
+                    block["rtl"] = {"RightToLeft": True, "LeftToRight": False}[r.take("name")]
+                    r.take(value=",")
+                    block["lines"] = arrays[r.take("name")]
+                    blocks.append(block)
+                elif r.at("const", "PageDesc") and r.t[r.i + 3][1] == "{":
+                    r.i += 4
+                    page = r.string()
+                    r.take(value=",")
+                    pages[page] = (r.string(), blocks)
+                else:
+                    r.i += 1
+    return pages
+
+
+# --------------------------------------------------------------------------
+# a private D-Bus session with the accessibility bus
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _find_libexec(name):
+    found = shutil.which(name)
+    if found:
+        return found
+    for folder in LIBEXEC_DIRS:
+        path = os.path.join(folder, name)
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def missing_requirements():
+    missing = [] if shutil.which("dbus-daemon") else ["dbus-daemon"]
+    missing += [p for p in ("at-spi-bus-launcher", "at-spi2-registryd") if _find_libexec(p) is None]
+    if _GI_ERROR is not None:
+        missing.append("python modules (%s)" % _GI_ERROR)
+    return missing
+
+
+def _tail(path, lines=30):
+    try:
+        with open(path, errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError:
+        return ""
+
+
+def _group_members(pgid):
+    """Live (not zombie) processes of a process group."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if fields[0] != "Z" and int(fields[2]) == pgid:
+            members.append(int(entry))
+    return members
+
+
+class AccessibilityBus:
+    """A session bus, and the accessibility bus launched from it, in one process group of their own.
+
+    Whatever the buses start (the accessibility bus daemon, the registry)
+    stays in that group, so it can be ended as a whole.
+    """
+
+    def __init__(self, session):
+        self.x = session
+        self.log_path = os.path.join(session.tmp, "dbus.log")
+        self.log = open(self.log_path, "w")
+        self.pgid = None
+        self.procs = []
+        self.connection = None
+        # Also when an interrupt skips the class's tear-down.
+        atexit.register(self.close)
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _spawn(self, argv, env, pass_fds=()):
+        def child():
+            os.setpgid(0, self.pgid or 0)
+            # Ends with the test runner, even a killed one. SIGTERM, so that the
+            # launcher still stops the accessibility bus daemon it started.
+            _libc.prctl(1, signal.SIGTERM, 0, 0, 0)
+        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                                stderr=subprocess.STDOUT, pass_fds=pass_fds, preexec_fn=child)
+        self.procs.append(proc)
+        if self.pgid is None:
+            self.pgid = proc.pid
+        return proc
+
+    def _start(self):
+        env = self.x.env
+        for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_PID", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"):
+            env.pop(name, None)
+        read_end, write_end = os.pipe()
+        try:
+            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--address=unix:dir=" + self.x.tmp, "--print-address=%d" % write_end],
+                                 env, pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            address = b""
+            deadline = time.monotonic() + APPEAR_TIMEOUT
+            while not address.endswith(b"\n") and time.monotonic() < deadline:
+                if select.select([read_end], [], [], 0.5)[0]:
+                    chunk = os.read(read_end, 1024)
+                    if not chunk:
+                        break
+                    address += chunk
+            address = address.strip()
+        finally:
+            if write_end is not None:
+                os.close(write_end)
+            os.close(read_end)
+        if not address:
+            raise AssertionError("dbus-daemon did not start (exit code %s):\n%s"
+                                 % (daemon.poll(), _tail(self.log_path)))
+        self.address = address.decode()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        # Qt offers AT-SPI only when told that an assistive technology listens.
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.launcher = self._spawn([_find_libexec("at-spi-bus-launcher"), "--launch-immediately", "--a11y=1"], env)
+        self.connection = Gio.DBusConnection.new_for_address_sync(
+            self.address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        harness.poll(self._a11y_bus_address, APPEAR_TIMEOUT, "the accessibility bus", interval=0.1)
+
+    def _a11y_bus_address(self):
+        if self.launcher.poll() is not None:
+            raise AssertionError("at-spi-bus-launcher exited with code %s:\n%s"
+                                 % (self.launcher.returncode, _tail(self.log_path)))
+        owned = self.connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+        if not owned.unpack()[0]:
+            return None
+        reply = self.connection.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, -1, None)
+        return reply.unpack()[0]
+
+    def close(self, grace=5.0):
+        if self.log.closed:
+            return
+        if self.connection is not None:
+            try:
+                self.connection.close_sync(None)
+            except GLib.Error:
+                pass
+            self.connection = None
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if self.pgid is not None:
+            # The accessibility bus daemon and the registry are not our children.
+            deadline = time.monotonic() + grace
+            sig = signal.SIGTERM
+            while _group_members(self.pgid):
+                if time.monotonic() > deadline:
+                    sig = signal.SIGKILL
+                try:
+                    os.killpg(self.pgid, sig)
+                except ProcessLookupError:
+                    break
+                time.sleep(0.05)
+        self.log.close()
+
+
+# --------------------------------------------------------------------------
+# reading the accessible tree
+
+
+def states(obj):
+    return set(obj.get_state_set().get_states())
+
+
+def has(obj, state):
+    return obj.get_state_set().contains(state)
+
+
+def children(obj):
+    return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
+
+
+def descendants(obj):
+    for child in children(obj):
+        yield child
+        yield from descendants(child)
+
+
+def extents(obj):
+    e = Atspi.Component.get_extents(obj, Atspi.CoordType.SCREEN)
+    return e.x, e.y, e.width, e.height
+
+
+def text_of(obj):
+    return Atspi.Text.get_text(obj, 0, Atspi.Text.get_character_count(obj))
+
+
+def describe(obj):
+    return "%s %r" % (obj.get_role_name(), obj.get_name())
+
+
+def is_text_block(obj):
+    # Qt gives static text the label role; AT-SPI's static role would do as well.
+    return obj.get_role() in (Atspi.Role.LABEL, Atspi.Role.STATIC)
+
+
+# --------------------------------------------------------------------------
+# the tests
+
+
+class ScreenReaderView(harness.SessionTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pages = read_pages()
+        super().setUpClass()
+        try:
+            cls.bus = AccessibilityBus(cls.x)
+            # libatspi finds the bus through these when it first needs it.
+            os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.bus.address
+            os.environ["DISPLAY"] = cls.x.display_name
+            Atspi.init()
+            cls.atspi_up = True
+            # Method calls wait 0.8 s by default: too little on a loaded machine.
+            Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.__dict__.get("atspi_up"):
+            Atspi.exit()
+            cls.atspi_up = False
+        bus = cls.__dict__.get("bus")
+        if bus is not None:
+            bus.close()
+            cls.bus = None
+        super().tearDownClass()
+
+    def setUp(self):
+        self.viewer = self.launch()
+        self.app, self.window = harness.poll(self._find_application, APPEAR_TIMEOUT,
+                                             "the viewer's window on the accessibility bus", interval=0.2)
+        # Ask the viewer every time: a cached state would hide what a tab click changes.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.tab_list = self._only(d for d in descendants(self.window) if d.get_role() == Atspi.Role.PAGE_TAB_LIST)
+        self.tab_row = [c for c in children(self.tab_list) if c.get_role() == Atspi.Role.PAGE_TAB]
+        # By caption, so that a fault in the order shows in one test only.
+        by_caption = {t.get_name(): t for t in self.tab_row}
+        self.tabs = [by_caption.get(caption) for _, caption in PAGES]
+        missing = [caption for (_, caption), tab in zip(PAGES, self.tabs) if tab is None]
+        self.assertFalse(missing, "no page tab named %s among %s" % (missing, [describe(t) for t in self.tab_row]))
+
+    def _find_application(self):
+        # Let libatspi take in the registry's news of applications come and gone.
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() != self.viewer.pid:
+                    continue
+                for window in children(app):
+                    if window.get_name() == CAPTION:
+                        return app, window
+            except GLib.Error:
+                continue  # an application that went away while we asked
+        return None
+
+    def _only(self, objects):
+        found = list(objects)
+        self.assertEqual(len(found), 1, "expected one, found %s" % [describe(o) for o in found])
+        return found[0]
+
+    # -- expectations
+
+    def page_origin(self):
+        ox, oy = self.viewer.client_origin()
+        return ox + PAGE_RECT[0], oy + PAGE_RECT[1]
+
+    def tab_of(self, page_name):
+        return self.tabs[[name for name, _ in PAGES].index(page_name)]
+
+    def text_blocks(self, tab):
+        return [d for d in descendants(tab) if is_text_block(d)]
+
+    def assertPageTexts(self, page_name, shown):
+        """The tab's text blocks read as the page's captions, in child order, at their boxes."""
+        tab = self.tab_of(page_name)
+        _, expected = self.pages[page_name]
+        blocks = self.text_blocks(tab)
+        self.assertEqual(len(blocks), len(expected),
+                         "%s: text blocks %s, expected %s" % (page_name, [describe(b) for b in blocks],
+                                                             [e["name"] for e in expected]))
+        px, py = self.page_origin()
+        cx, cy = self.viewer.client_origin()
+        for block, e in zip(blocks, expected):
+            with self.subTest(page=page_name, block=e["name"]):
+                caption = "\n".join(e["lines"])
+                self.assertEqual(block.get_name(), caption, "accessible name")
+                self.assertIn("Text", block.get_interfaces())
+                self.assertEqual(text_of(block), caption, "text")
+                self.assertEqual(Atspi.Text.get_character_count(block), len(caption))
+                self.assertEqual(has(block, Atspi.StateType.SHOWING), shown, "showing")
+                self.assertEqual(has(block, Atspi.StateType.VISIBLE), shown, "visible")
+                if not shown:
+                    continue
+                x, y, w, h = extents(block)
+                left, top, width, _ = e["box"]
+                self.assertEqual(y, py + top, "top edge")
+                self.assertEqual(h, len(e["lines"]) * LINE_HEIGHTS[e["pixels"]], "height")
+                if e["rtl"]:
+                    self.assertEqual(x + w, px + left + width, "right edge, which a right-to-left block keeps")
+                else:
+                    self.assertEqual(x, px + left, "left edge, which a left-to-right block keeps")
+                self.assertLessEqual(abs(w - width), max(4, WIDTH_TOLERANCE * width), "width %d" % w)
+                self.assertTrue(cx <= x and x + w <= cx + CLIENT_SIZE[0] and cy <= y and y + h <= cy + CLIENT_SIZE[1],
+                                "extents %s outside the client area" % ((x, y, w, h),))
+
+    def assertSelected(self, k):
+        for j, tab in enumerate(self.tabs):
+            with self.subTest(selected=k, tab=j):
+                self.assertEqual(has(tab, Atspi.StateType.SELECTED), j == k, "selected")
+                self.assertEqual(has(tab, Atspi.StateType.SHOWING), j == k, "showing")
+        for j, (name, _) in enumerate(PAGES):
+            self.assertPageTexts(name, shown=j == k)
+
+    def assertNothingFocusable(self):
+        for obj in [self.app, *descendants(self.app)]:
+            s = states(obj)
+            self.assertNotIn(Atspi.StateType.FOCUSABLE, s, describe(obj))
+            self.assertNotIn(Atspi.StateType.FOCUSED, s, describe(obj))
+
+    # -- tests
+
+    def test_window_is_named_by_its_caption_and_covers_the_client_area(self):
+        self.assertEqual(self.window.get_name(), CAPTION)
+        ox, oy = self.viewer.client_origin()
+        self.assertEqual(extents(self.window), (ox, oy, *CLIENT_SIZE))
+
+    def test_four_page_tabs_in_order_the_first_selected(self):
+        self.assertEqual([t.get_name() for t in self.tab_row], [caption for _, caption in PAGES])
+        self.assertEqual([t.get_index_in_parent() for t in self.tabs], list(range(len(PAGES))))
+        for tab in self.tabs:
+            self.assertIn(Atspi.StateType.SELECTABLE, states(tab))
+        self.assertSelected(0)
+        px, py = self.page_origin()
+        self.assertEqual(extents(self.tabs[0]), (px, py, PAGE_RECT[2], PAGE_RECT[3]))
+        # Selecting a page brings it to the front; the tabs keep their order.
+        self.viewer.select_tab(2)
+        harness.poll(lambda: has(self.tabs[2], Atspi.StateType.SELECTED), APPEAR_TIMEOUT, "tab 3 to be selected")
+        row = [c.get_name() for c in children(self.tab_list) if c.get_role() == Atspi.Role.PAGE_TAB]
+        self.assertEqual(row, [caption for _, caption in PAGES], "after selecting tab 3")
+
+    def test_search_page_reads_as_shown(self):
+        self.assertPageTexts("AdvOfficePage6", shown=True)
+        # Independent of the page sources: the long block's shape and its quoted examples.
+        names = [e["name"] for e in self.pages["AdvOfficePage6"][1]]
+        block = self.text_blocks(self.tab_of("AdvOfficePage6"))[names.index("Label18")]
+        lines = block.get_name().split("\n")
+        self.assertEqual(len(lines), 27)
+        self.assertEqual([i + 1 for i, line in enumerate(lines) if line == ""], [6, 12, 20, 25])
+        for word in ('"لهم"', '"في ما"', '"فيما"', '"رحمة"', '"رحمت "'):
+            self.assertIn(word, block.get_name())
+        self.assertTrue(lines[0].endswith(" "), "trailing spaces are kept")
+        self.assertTrue(lines[4].startswith("  "), "leading spaces are kept")
+
+    def test_clicking_a_tab_moves_the_selection_and_the_shown_texts(self):
+        for k in (2, 1, 3, 0):
+            self.viewer.select_tab(k)
+            harness.poll(lambda: has(self.tabs[k], Atspi.StateType.SELECTED), APPEAR_TIMEOUT,
+                         "tab %d to be selected" % (k + 1), interval=0.1)
+            self.assertSelected(k)
+
+    def test_nothing_takes_the_focus(self):
+        self.assertNothingFocusable()
+        self.viewer.activate()
+        for k in (3, 0):
+            self.viewer.select_tab(k)
+            self.assertNothingFocusable()
+
+
+def main():
+    missing = missing_requirements()
+    if missing:
+        print("skipped, missing: " + ", ".join(missing))
+        sys.exit(harness.SKIP)
+    rest = []
+    args = iter(sys.argv[1:])
+    for arg in args:
+        if arg == "--pages":
+            PAGE_DIRS.append(os.path.abspath(next(args)))
+        elif arg.startswith("--pages="):
+            PAGE_DIRS.append(os.path.abspath(arg.split("=", 1)[1]))
+        else:
+            rest.append(arg)
+    if not PAGE_DIRS:
+        PAGE_DIRS.append(os.path.normpath(os.path.join(HERE, "..", "..", "pages")))
+    sys.argv[1:] = rest
+    harness.main()
+
+
+if __name__ == "__main__":
+    main()
