@@ -10,6 +10,8 @@ packages=(
   fonts-hosny-amiri
   # the viewer in a virtual display, and the end-to-end tests
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
+  # the accessibility test: a private D-Bus session, the AT-SPI bus and its Python bindings
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
 )
