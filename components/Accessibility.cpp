@@ -88,6 +88,31 @@ public:
     }
 };
 
+// The pager lists its pages in tab order, whatever order showing them has put the widgets in.
+class AccessiblePager : public QAccessibleWidget
+{
+public:
+    explicit AccessiblePager(TAdvOfficePager* pager)
+        : QAccessibleWidget(pager, QAccessible::PageTabList)
+    { }
+
+    TAdvOfficePager* pager() const { return static_cast<TAdvOfficePager*>(widget()); }
+
+    int childCount() const override { return pager()->pageCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < pager()->pageCount() ? QAccessible::queryAccessibleInterface(pager()->page(index))
+                                                          : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int k = 0; k < pager()->pageCount(); ++k)
+            if (child && child->object() == pager()->page(k))
+                return k;
+        return -1;
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TLabel"))
@@ -95,7 +120,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     if (className == QLatin1String("TAdvOfficePage"))
         return new AccessiblePage(static_cast<TAdvOfficePage*>(object));
     if (className == QLatin1String("TAdvOfficePager"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::PageTabList);
+        return new AccessiblePager(static_cast<TAdvOfficePager*>(object));
     return nullptr;
 }
 

@@ -291,8 +291,12 @@ private slots:
         QVERIFY(!text->state().focusable);
 
         QTest::mouseClick(pager(), Qt::LeftButton, {}, tabCentre(2));
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pager());
+        QCOMPARE(tabs->childCount(), 4);
         for (int k = 0; k < 4; ++k) {
-            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(pager()->page(k));
+            QAccessibleInterface* tab = tabs->child(k); // in tab order, though the shown page was raised
+            QCOMPARE(tab->object(), pager()->page(k));
+            QCOMPARE(tabs->indexOfChild(tab), k);
             QCOMPARE(tab->role(), QAccessible::PageTab);
             QCOMPARE(tab->text(QAccessible::Name), pager()->page(k)->caption());
             QCOMPARE(bool(tab->state().selected), k == 2);
