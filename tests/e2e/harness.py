@@ -421,6 +421,12 @@ class Viewer:
         return self.win
 
     def settle(self):
+        """Returns once the viewer has handled and painted all input sent so far.
+
+        Openbox holds every button press on a client in a synchronous grab
+        until it has seen it, so it is asked first; the viewer's pings follow.
+        """
+        self.x.wm_sync()
         self.x.ping(self.win)
 
     # -- geometry
