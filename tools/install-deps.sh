@@ -12,6 +12,8 @@ packages=(
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
   # the accessibility test: a private D-Bus session, the AT-SPI bus and its Python bindings
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the window fuzz test (Qt's platform-event interface), the strace and leak checks of a full run
+  qt6-base-private-dev strace valgrind
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
 )
