@@ -6,7 +6,8 @@ Each run spawns one program and times it until its first painted frame: the mome
 frame picture's panel colour shows at the page's centre (the bare window is painted in
 that colour). The programs take turns within each round, the first place alternating, so
 that both meet the same machine. The window is then closed as a window manager would and
-the process's peak resident memory is read from its exit status.
+the process's peak resident memory is read from its exit status. A private session bus
+stands in for the desktop's (when dbus-daemon is there).
 """
 
 import argparse
@@ -137,6 +138,27 @@ def run_once(watcher, env, binary):
             proc.wait()
 
 
+def start_session_bus(session):
+    """A private session bus with no services, as on a desktop where no screen reader runs.
+
+    Without one, every Qt program's accessibility bridge has libdbus try to launch a bus.
+    """
+    daemon = shutil.which("dbus-daemon")
+    if daemon is None:
+        return None
+    path = os.path.join(session.tmp, "bus")
+    config = os.path.join(session.tmp, "bus.conf")
+    with open(config, "w") as f:
+        f.write("<busconfig><type>session</type><listen>unix:path=%s</listen>"
+                '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n' % path)
+    bus = subprocess.Popen([daemon, "--config-file=" + config, "--nofork", "--print-address"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    bus.stdout.readline()  # the address: the bus is ready
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path
+    return bus
+
+
 def stripped_size(binary):
     strip = shutil.which("strip")
     if strip is None:
@@ -161,7 +183,9 @@ def main():
     programs = {"viewer": os.path.abspath(args.viewer), "baseline": os.path.abspath(args.baseline)}
 
     session = harness.XSession()
+    bus = None
     try:
+        bus = start_session_bus(session)
         watcher = Watcher(session.display_name)
         session.park_pointer()
         times = {name: [] for name in programs}
@@ -174,6 +198,9 @@ def main():
                     times[name].append(seconds)
                     peaks[name].append(peak)
     finally:
+        if bus is not None:
+            bus.terminate()
+            bus.wait()
         session.close()
 
     print("%d runs each, interleaved, after %d warm-up rounds" % (args.runs, args.warmup))
