@@ -95,12 +95,14 @@ class Rules:
             r"/(usr/)?lib(64)?(/x86_64-linux-gnu)?(/tls|/haswell|/x86_64)*/?$",
             # glibc: locales, character sets, the processor count, the process itself
             r"/usr/lib/locale/.*", r"/usr/share/locale/locale\.alias$", r"/usr/lib/x86_64-linux-gnu/gconv/.*",
-            r"/sys/devices/system/cpu/.*", r"/proc/self/.*", r"/proc/[0-9]+/.*",
+            r"/sys/devices/system/cpu/.*", r"/proc/(self|[0-9]+)/(exe|maps|fd|status|stat|auxv|task)(/.*)?$",
             # fontconfig's configuration and caches
             r"/etc/fonts/.*", r"/var/cache/fontconfig(/.*)?$", esc(cache) + r"/fontconfig(/.*)?$",
             esc(home) + r"/\.(cache/)?fontconfig(/.*)?$", esc(config) + r"/fontconfig(/.*)?$",
             # Qt: plugins (also looked for beside the executable), qt.conf, logging rules, resource paths
-            r"/usr/lib/x86_64-linux-gnu/qt6(/.*)?$", esc(appdir) + r"/(qt6?\.conf|[a-z]+)$",
+            r"/usr/lib/x86_64-linux-gnu/qt6(/.*)?$",
+            esc(appdir) + r"/(qt6?\.conf|platforms|platformthemes|platforminputcontexts|imageformats|iconengines"
+            r"|styles|accessible|accessiblebridge|xcbglintegrations|generic)$",
             r"(/etc/xdg|/usr/share/qt6|" + esc(config) + r")/(QtProject/)?qtlogging\.ini$", r":/.*",
             # X11: locale data, resources, authority, cursor themes
             r"/usr/share/X11/.*", esc(home) + r"/\.Xdefaults.*", esc(home) + r"/\.Xauthority$",
@@ -125,6 +127,10 @@ class Rules:
 def problems(calls, rules, cwd):
     found = []
     main_pid = calls[0]["pid"] if calls else None
+    # A sanitizer's runtime reads the command line and the environment before main(); the viewer never does.
+    sanitized = any("libasan.so" in (first_path(c) or "") for c in calls if c["result"] != "-1")
+    if sanitized:
+        rules.readable.append(re.compile(r"/proc/self/(cmdline|environ)$"))
     for c in calls:
         name, path = c["name"], first_path(c)
         if name in ("execve", "execveat"):
