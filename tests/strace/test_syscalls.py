@@ -86,7 +86,9 @@ class Rules:
         home = os.path.expanduser("~")
         appdir = os.path.dirname(os.path.realpath(binary))
         display = session.display_name.lstrip(":").split(".")[0]
-        self.sockets = {"@/tmp/.X11-unix/X" + display, "/tmp/.X11-unix/X" + display, bus_path}
+        # The display's socket (abstract or in the file system, wherever X11 keeps it) and the bus.
+        self.display_socket = re.compile(r"@?/.*/\.X11-unix/X" + display + "$")
+        self.bus_path = bus_path
         runtime, config, cache = env["XDG_RUNTIME_DIR"], env["XDG_CONFIG_HOME"], env["XDG_CACHE_HOME"]
         esc = re.escape
         self.readable = [re.compile(p) for p in (
@@ -118,7 +120,10 @@ class Rules:
         if call["name"] in ("sendmsg", "sendto") and "sa_family" not in call["args"]:
             return True  # on a socket already connected
         m = re.search(r'sa_family=AF_UNIX, sun_path=(@?)"([^"]*)"', call["args"])
-        return bool(m) and (m.group(1) + m.group(2)) in self.sockets
+        if not m:
+            return False
+        address = m.group(1) + m.group(2)
+        return address == self.bus_path or bool(self.display_socket.match(address))
 
     def readable_path(self, path):
         return any(p.match(path) for p in self.readable)
