@@ -236,14 +236,6 @@ def missing_requirements():
     return missing
 
 
-def _tail(path, lines=30):
-    try:
-        with open(path, errors="replace") as f:
-            return "".join(f.readlines()[-lines:])
-    except OSError:
-        return ""
-
-
 def _group_members(pgid):
     """Live (not zombie) processes of a process group."""
     members = []
@@ -322,7 +314,7 @@ class AccessibilityBus:
             os.close(read_end)
         if not address:
             raise AssertionError("dbus-daemon did not start (exit code %s):\n%s"
-                                 % (daemon.poll(), _tail(self.log_path)))
+                                 % (daemon.poll(), harness._tail(self.log_path)))
         self.address = address.decode()
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
         # Qt offers AT-SPI only when told that an assistive technology listens.
@@ -337,7 +329,7 @@ class AccessibilityBus:
     def _a11y_bus_address(self):
         if self.launcher.poll() is not None:
             raise AssertionError("at-spi-bus-launcher exited with code %s:\n%s"
-                                 % (self.launcher.returncode, _tail(self.log_path)))
+                                 % (self.launcher.returncode, harness._tail(self.log_path)))
         owned = self.connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                           "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
                                           GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
