@@ -1,6 +1,5 @@
 #include "TLabel.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextOption>
 
@@ -58,22 +57,6 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
 }
 
 TLabel::~TLabel() = default;
-
-QRectF TLabel::lineRect(int i) const
-{
-    const Line& line = m_lines.at(std::size_t(i));
-    return QRectF(lineLeft(m_bounds.width(), line.width, m_mode), i * m_lineHeight, line.width, m_lineHeight);
-}
-
-QRectF TLabel::inkRect() const
-{
-    QRectF ink;
-    for (const Line& line : m_lines) {
-        for (const QGlyphRun& run : line.layout->glyphRuns())
-            ink |= run.boundingRect();
-    }
-    return ink;
-}
 
 void TLabel::paintEvent(QPaintEvent*)
 {

@@ -27,10 +27,6 @@ public:
     TBiDiMode biDiMode() const { return m_mode; }
     const TFontDesc& fontDesc() const { return m_font; }
     int lineCount() const { return int(m_lines.size()); }
-    // Where line `i` stands in the block: its full advance, trailing spaces included.
-    QRectF lineRect(int i) const;
-    // The union of the glyphs' bounding boxes, in block coordinates.
-    QRectF inkRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
