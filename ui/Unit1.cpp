@@ -5,12 +5,12 @@
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "pager/PagerGeometry.h"
 
 #include <QIcon>
 
 namespace {
 
-constexpr QSize kClientSize(531, 729);
 constexpr QPoint kPosition(797, 0);
 constexpr TColor kColor = rgb(255, 254, 230);
 constexpr TFontDesc kWindowFont{TFontFace::Tahoma, 11, false, clWindowText};
@@ -43,11 +43,12 @@ TForm1::TForm1(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(kColor));
     setPalette(pal);
-    setFixedSize(kClientSize);
+    setFixedSize(zh::pager::PagerSize);
     move(kPosition);
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
-    AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), kClientSize));
+    AdvOfficePager1
+        = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), zh::pager::PagerSize));
     const auto pages = helpPages();
     const auto& styles = zh::pager::helpPageStyles();
     Q_ASSERT(pages.size() == styles.size());
