@@ -4,6 +4,7 @@
 #include "pager/PagerPainting.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -27,7 +28,24 @@ std::optional<MouseButton> buttonOf(const QMouseEvent* event)
     }
 }
 
+qint64 steadyClock()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+TAdvOfficePager::Clock g_clock = steadyClock;
+
 } // namespace
+
+void TAdvOfficePager::setClock(Clock clock)
+{
+    g_clock = clock ? clock : steadyClock;
+}
 
 TAdvOfficePage::TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption,
     const TabAppearance& tabAppearance, const PageAppearance& pageAppearance)
@@ -74,6 +92,7 @@ void TAdvOfficePager::addPage(TAdvOfficePage* page)
 {
     m_pages.push_back(page);
     m_timers.resize(m_pages.size());
+    m_beats.resize(m_pages.size());
     m_state = TabStripState(pageCount(), width());
     page->installEventFilter(this);
     showSelected(-1);
@@ -106,16 +125,29 @@ void TAdvOfficePager::showSelected(int previous)
 
 void TAdvOfficePager::apply(const StripEffects& effects)
 {
-    for (int k : effects.stopTimers)
+    for (int k : effects.stopTimers) {
         m_timers.at(std::size_t(k)).reset();
+        m_beats.at(std::size_t(k)).reset();
+    }
+    for (int k : effects.parkTimers) {
+        // Parked on the tick being handled now.
+        m_timers.at(std::size_t(k)).reset();
+        m_beats.at(std::size_t(k)) = g_clock();
+    }
     for (int k : effects.startTimers) {
         auto& timer = m_timers.at(std::size_t(k));
         if (timer)
             continue;
         timer = std::make_unique<QTimer>();
-        timer->setInterval(TickInterval);
-        connect(timer.get(), &QTimer::timeout, this, [this, k] { apply(m_state.tick(k)); });
-        timer->start();
+        connect(timer.get(), &QTimer::timeout, this, [this, k] {
+            QTimer* t = m_timers.at(std::size_t(k)).get();
+            if (t->interval() != TickInterval)
+                t->setInterval(TickInterval); // back on the beat: from here on, every tick interval
+            apply(m_state.tick(k));
+        });
+        auto& beat = m_beats.at(std::size_t(k));
+        timer->start(beat ? int(msToNextBeat(*beat, g_clock())) : TickInterval);
+        beat.reset();
     }
     if (effects.selectionChanged)
         showSelected(effects.previousSelected);

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -55,6 +56,11 @@ public:
     // Tabs whose fade runs now; each has its own timer.
     int runningTimers() const;
 
+    // Milliseconds on a steady clock; the fades keep their beat by it. A test whose timers run on a clock of
+    // its own sets that one.
+    using Clock = qint64 (*)();
+    static void setClock(Clock clock);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,5 +77,6 @@ private:
     std::vector<TAdvOfficePage*> m_pages;
     zh::pager::TabStripState m_state;
     std::vector<std::unique_ptr<QTimer>> m_timers; // one slot per tab, empty while it rests
+    std::vector<std::optional<qint64>> m_beats; // per tab: the last tick of a parked timer
     QFont m_captionFont;
 };

@@ -45,6 +45,16 @@ void TabStripState::stopTimer(int tab, StripEffects& fx)
     fx.stopTimers.push_back(tab);
 }
 
+// A held tab whose pointer an event has taken elsewhere ticks again: its next
+// tick sees the pointer gone and starts the fade-out, as a tick running all
+// along would have.
+void TabStripState::wakeParked(StripEffects& fx)
+{
+    for (int k = 0; k < tabCount(); ++k)
+        if (anim(k).parked() && !pointerWithin(k))
+            ensureTimer(k, fx);
+}
+
 // A new start replaces whatever the tab's running timer was doing; the hover
 // level carries on from where the last fade left it.
 void TabStripState::startHover(int tab, int step, StripEffects& fx)
@@ -76,20 +86,19 @@ StripEffects TabStripState::pointerMoved(QPoint pos)
             m_pressed = -1;
             requestRepaint(fx, Repaint::StripBand);
         }
-        return fx;
-    }
-
-    m_pressed = -1;
-    if (m_hot >= 0)
-        startHover(m_hot, -LevelStep, fx);
-    if (tab >= 0) {
-        m_hot = tab;
-        startHover(tab, +LevelStep, fx);
-        requestRepaint(fx, Repaint::Pager);
     } else {
-        m_hot = -1;
-        requestRepaint(fx, Repaint::StripBand);
+        m_pressed = -1;
+        if (m_hot >= 0)
+            startHover(m_hot, -LevelStep, fx);
+        m_hot = tab;
+        if (tab >= 0) {
+            startHover(tab, +LevelStep, fx);
+            requestRepaint(fx, Repaint::Pager);
+        } else {
+            requestRepaint(fx, Repaint::StripBand);
+        }
     }
+    wakeParked(fx);
     return fx;
 }
 
@@ -101,19 +110,17 @@ StripEffects TabStripState::pointerLeft()
         m_pressed = -1;
         requestRepaint(fx, Repaint::StripBand);
     }
-    if (m_hot < 0)
-        return fx;
-
     if (m_hot == m_selected) {
-        // Its running timer, if any, fades the outline out at the hold; an
-        // idle tab simply drops back to its unhovered outline.
+        // Its timer, if any, fades the outline out at the hold; an idle tab
+        // simply drops back to its unhovered outline.
         m_hot = -1;
         requestRepaint(fx, Repaint::Pager);
-    } else {
+    } else if (m_hot >= 0) {
         startHover(m_hot, -LevelStep, fx);
         m_hot = -1;
         requestRepaint(fx, Repaint::StripBand);
     }
+    wakeParked(fx);
     return fx;
 }
 
@@ -122,19 +129,17 @@ StripEffects TabStripState::buttonPressed(MouseButton button, QPoint pos)
     StripEffects fx;
     m_pointer = pos;
     const int tab = hitTest(pos);
-    if (tab < 0)
-        return fx;
-
-    if (tab != m_selected && button != MouseButton::Middle) {
+    if (tab >= 0 && tab != m_selected && button != MouseButton::Middle) {
         fx.selectionChanged = true;
         fx.previousSelected = m_selected;
         m_selected = tab;
         startPress(tab, fx);
         requestRepaint(fx, Repaint::Pager);
-    } else {
+    } else if (tab >= 0) {
         m_pressed = tab;
         requestRepaint(fx, Repaint::StripBand);
     }
+    wakeParked(fx);
     return fx;
 }
 
@@ -170,13 +175,15 @@ StripEffects TabStripState::tick(int tab)
     case AnimationMode::Hover:
         a.hoverLevel += a.step;
         if (a.step > 0 && a.hoverLevel > 100) {
-            // Holding: the timer keeps running so that a pointer which slipped
-            // away unnoticed still starts the fade-out.
             a.hoverLevel = HoverHold;
             if (!pointerWithin(tab)) {
                 a.step = -LevelStep;
                 if (m_hot == tab)
                     m_hot = -1;
+            } else {
+                // Holding under the pointer: no tick until an event moves it.
+                a.hasTimer = false;
+                fx.parkTimers.push_back(tab);
             }
         } else if (a.step < 0 && a.hoverLevel < 0) {
             a.hoverLevel = HoverRest;

@@ -3,7 +3,9 @@
 // The pager's mouse and animation rules with no widget or timer attached.
 // Every event returns what the owner must do: start or stop per-tab timers
 // (each ticking every TickInterval ms and calling tick()), what to repaint, and
-// whether the selected page changed.
+// whether the selected page changed. A tab holding its hover under the pointer
+// needs no ticks: its timer is parked, and started again on its old beat as
+// soon as an event leaves the pointer elsewhere.
 
 #include "pager/PagerGeometry.h"
 #include "pager/TabLook.h"
@@ -18,6 +20,13 @@ inline constexpr int LevelStep = 20;
 inline constexpr int HoverHold = 120; // where a finished fade-in rests
 inline constexpr int HoverRest = -20; // where a finished fade-out rests
 
+// How long after `now` a timer that last ticked at `lastTick` (both in ms) ticks next, keeping its beat.
+constexpr qint64 msToNextBeat(qint64 lastTick, qint64 now)
+{
+    const qint64 since = now - lastTick;
+    return since <= 0 ? TickInterval : (TickInterval - since % TickInterval) % TickInterval;
+}
+
 enum class Repaint {
     None,
     StripBand, // rows 0..25 across the pager
@@ -30,6 +39,7 @@ struct StripEffects
 {
     std::vector<int> startTimers; // tabs that need a timer started
     std::vector<int> stopTimers; // tabs whose timer must be stopped and discarded
+    std::vector<int> parkTimers; // tabs whose timer stops for now; a later start keeps its beat
     Repaint repaint = Repaint::None;
     bool selectionChanged = false;
     int previousSelected = -1; // the page to hide first, when selectionChanged
@@ -42,6 +52,9 @@ struct TabAnimation
     int step = 0; // hover step, +20 rising or -20 falling
     AnimationMode mode = AnimationMode::Idle;
     bool hasTimer = false;
+
+    // Faded in and holding with the pointer on the tab: nothing changes until the pointer goes.
+    bool parked() const { return mode == AnimationMode::Hover && !hasTimer; }
 };
 
 class TabStripState
@@ -71,6 +84,7 @@ private:
     void startPress(int tab, StripEffects& fx);
     void ensureTimer(int tab, StripEffects& fx);
     void stopTimer(int tab, StripEffects& fx);
+    void wakeParked(StripEffects& fx);
     bool pointerWithin(int tab) const;
     int hitTest(QPoint pos) const;
 

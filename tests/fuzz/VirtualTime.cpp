@@ -60,6 +60,12 @@ int VirtualTimeDispatcher::qtimersWithInterval(qint64 interval) const
         [&](const Timer& t) { return t.interval == interval && qobject_cast<QTimer*>(t.object); }));
 }
 
+int VirtualTimeDispatcher::qtimersWithIntervalUpTo(qint64 interval) const
+{
+    return int(std::count_if(m_timers.begin(), m_timers.end(),
+        [&](const Timer& t) { return t.interval <= interval && qobject_cast<QTimer*>(t.object); }));
+}
+
 qint64 VirtualTimeDispatcher::qtimerFirings(qint64 interval) const
 {
     const auto it = m_qtimerFirings.find(interval);

@@ -27,6 +27,7 @@ public:
     void settle();
     // Timers of QTimer objects with this interval: how many exist, how often they fired.
     int qtimersWithInterval(qint64 interval) const;
+    int qtimersWithIntervalUpTo(qint64 interval) const;
     qint64 qtimerFirings(qint64 interval) const;
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;

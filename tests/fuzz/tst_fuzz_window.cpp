@@ -24,6 +24,7 @@ namespace {
 // Before the application object exists, so that it adopts this dispatcher instead of the platform's.
 const bool g_virtualTime = [] {
     VirtualTimeDispatcher::install();
+    TAdvOfficePager::setClock([] { return VirtualTimeDispatcher::instance()->now(); });
     return true;
 }();
 
@@ -394,15 +395,24 @@ private:
         for (int k = 0; k < st.tabCount(); ++k) {
             const TabAnimation& a = st.animation(k);
             withTimer += a.hasTimer;
-            if (a.hasTimer != (a.mode != AnimationMode::Idle))
-                return QStringLiteral("tab %1: timer %2 but mode %3").arg(k).arg(a.hasTimer).arg(int(a.mode));
+            if (a.hasTimer && a.mode == AnimationMode::Idle)
+                return QStringLiteral("tab %1: a timer but idle").arg(k);
+            // Only a fade-in held under the pointer rests without its timer. (With a button down Qt may drop
+            // moves, so where the pointer is then is the viewer's guess.)
+            const bool under = m_entered && tabHitRect(k).contains(m_pos);
+            if (a.parked() && (a.hoverLevel != HoverHold || a.step <= 0 || (m_held == Qt::NoButton && !under)))
+                return QStringLiteral("tab %1 parked at level %2, step %3, pointer %4 it")
+                    .arg(k)
+                    .arg(a.hoverLevel)
+                    .arg(a.step)
+                    .arg(under ? "on" : "off");
             if (a.hoverLevel < HoverRest || a.hoverLevel > HoverHold || a.pressLevel < 0 || a.pressLevel > 120)
                 return QStringLiteral("tab %1: hover level %2, press level %3")
                     .arg(k)
                     .arg(a.hoverLevel)
                     .arg(a.pressLevel);
         }
-        const int live = m_clock->qtimersWithInterval(TickInterval);
+        const int live = m_clock->qtimersWithIntervalUpTo(TickInterval);
         if (p->runningTimers() != withTimer || live != withTimer)
             return QStringLiteral("%1 tabs animate, the pager runs %2 timers, %3 tick timers exist")
                 .arg(withTimer)

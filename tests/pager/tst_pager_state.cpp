@@ -54,6 +54,7 @@ class TestPagerState : public QObject
 
 private slots:
     void firstFadeIn();
+    void holdParksTheTimer();
     void fadeOutEndsBelowZero();
     void laterFadeInTakesOneTickMore();
     void pressSettlesFromHotToSelected();
@@ -76,15 +77,30 @@ void TestPagerState::firstFadeIn()
     QCOMPARE(t.quietTicks, 1);
     QCOMPARE(s.animation(2).hoverLevel, 120);
 
-    // Holding: the timer keeps ticking, quietly, at 120.
-    for (int i = 0; i < 3; ++i) {
-        const StripEffects fx = s.tick(2);
+    // Holding under the pointer: the tick that reached the hold parked the timer, and moves on the tab keep it so.
+    QVERIFY(!s.animation(2).hasTimer);
+    QVERIFY(s.animation(2).parked());
+    for (const QPoint p : {onTab(2), onTab(2) + QPoint(30, -5), onTab(2) - QPoint(40, 0)}) {
+        const StripEffects fx = s.pointerMoved(p);
         QCOMPARE(fx.repaint, Repaint::None);
-        QVERIFY(fx.stopTimers.empty());
+        QVERIFY(fx.startTimers.empty());
     }
-    QVERIFY(s.animation(2).hasTimer);
     QCOMPARE(s.animation(2).hoverLevel, 120);
     QCOMPARE(s.hot(), 2);
+}
+
+void TestPagerState::holdParksTheTimer()
+{
+    TabStripState s;
+    s.pointerMoved(onTab(1));
+    StripEffects fx;
+    for (int i = 0; i < 6; ++i)
+        fx = s.tick(1);
+    QCOMPARE(fx.parkTimers, std::vector<int>{1});
+    QVERIFY(fx.stopTimers.empty());
+    QCOMPARE(fx.repaint, Repaint::None);
+    QCOMPARE(s.tick(1).repaint, Repaint::None); // a late tick of the parked timer changes nothing
+    QCOMPARE(s.animation(1).hoverLevel, 120);
 }
 
 void TestPagerState::fadeOutEndsBelowZero()
@@ -92,7 +108,7 @@ void TestPagerState::fadeOutEndsBelowZero()
     TabStripState s;
     runScript(s, QStringLiteral("move 325,15; settle"));
     const StripEffects off = s.pointerMoved(QPoint(390, 15)); // gap after the third tab
-    QVERIFY(off.startTimers.empty()); // the holding timer carries on
+    QCOMPARE(off.startTimers, std::vector<int>{2}); // the parked timer carries on
     QCOMPARE(off.repaint, Repaint::StripBand);
     QCOMPARE(s.hot(), -1);
 
@@ -127,7 +143,7 @@ void TestPagerState::pressSettlesFromHotToSelected()
     QVERIFY(press.selectionChanged);
     QCOMPARE(press.previousSelected, 0);
     QCOMPARE(press.repaint, Repaint::Pager);
-    QVERIFY(press.startTimers.empty()); // tab 2's holding timer is reused
+    QCOMPARE(press.startTimers, std::vector<int>{2}); // tab 2's parked timer carries on
     QCOMPARE(s.selected(), 2);
     QCOMPARE(s.pressed(), -1);
 
