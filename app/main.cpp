@@ -1,7 +1,9 @@
 // Start-up: bring up the application, open the help window, run until it is closed.
 
 #include "Accessibility.h"
+#include "Platform.h"
 #include "Resources.h"
+#include "StartupMessages.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -13,12 +15,18 @@ int main(int, char**)
     static char* argv[] = {name, nullptr};
     int argc = 1;
     Resources::isolateFonts();
+    Platform::prepare();
+
+    StartupMessages messages(Platform::windowSystemUnavailable);
     QApplication app(argc, argv);
+    messages.release();
+
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvane-help"));
     Resources::registerFonts();
     installAccessibility();
 
     TForm1 form;
+    Platform::decorate(form);
     form.show();
     app.exec();
     return 0;

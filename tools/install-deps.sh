@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make qt6-base-dev libfontconfig-dev
+  cmake g++ make qt6-base-dev libfontconfig-dev libdbus-1-dev libxcb1-dev
   # the calligraphic face that the picture generator sets the window icon's title in
   fonts-hosny-amiri
   # the viewer in a virtual display, and the end-to-end tests

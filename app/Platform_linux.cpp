@@ -1,0 +1,126 @@
+// Linux desktops: X11 directly or through Xwayland, native Wayland only without an X display.
+
+#include "Platform.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <dbus/dbus.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for a loaded desktop's bus daemon, short enough that nobody waits for a window.
+constexpr auto kBusAnswerLimit = 250ms;
+
+// An address libdbus refuses at once, so that Qt's bridge gives up without waiting.
+constexpr char kNoBus[] = "unix:path=/dev/null";
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether the session bus answers a Hello within the limit. Qt's accessibility bridge asks it with no time
+// limit of its own, on the GUI thread, while the window is being built. libdbus's blocking calls wait without
+// a limit while authenticating, so the connection is driven here, one bounded step at a time.
+bool sessionBusAnswers(const char* address)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kBusAnswerLimit;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* connection = dbus_connection_open_private(address, &error);
+    dbus_error_free(&error);
+    if (!connection)
+        return false;
+    dbus_connection_set_exit_on_disconnect(connection, false);
+
+    bool answered = false;
+    DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
+    DBusPendingCall* pending = nullptr;
+    if (hello && dbus_connection_send_with_reply(connection, hello, &pending, DBUS_TIMEOUT_INFINITE) && pending) {
+        for (auto now = Clock::now(); now < deadline && dbus_connection_get_is_connected(connection);
+             now = Clock::now()) {
+            if (dbus_pending_call_get_completed(pending))
+                break;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            dbus_connection_read_write(connection, int(left.count()));
+        }
+        if (dbus_pending_call_get_completed(pending)) {
+            DBusMessage* reply = dbus_pending_call_steal_reply(pending);
+            answered = reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+            if (reply)
+                dbus_message_unref(reply);
+        }
+    }
+    if (pending) {
+        dbus_pending_call_cancel(pending);
+        dbus_pending_call_unref(pending);
+    }
+    if (hello)
+        dbus_message_unref(hello);
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return answered;
+}
+
+} // namespace
+
+namespace Platform {
+
+void prepare()
+{
+    // An X display keeps the window where it was laid out; under native Wayland a window cannot place
+    // itself. Wayland remains the fallback, and an explicit choice of the user's stands.
+    if (isSet("DISPLAY") && !isSet("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
+
+    // Without a runtime folder Qt makes one in the temporary folder; pointing that where no folder can be
+    // made keeps the disk untouched (nothing here needs the folder).
+    if (!isSet("XDG_RUNTIME_DIR"))
+        setenv("TMPDIR", "/dev/null", 1);
+
+    // A bus that accepts but never answers would hold the window back for good; a refused one costs nothing.
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        if (!sessionBusAnswers(address))
+            setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+    }
+}
+
+QString windowSystemUnavailable()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return QStringLiteral("cannot open display %1").arg(QString::fromLocal8Bit(display));
+    return QStringLiteral("cannot open a display: DISPLAY is not set");
+}
+
+void decorate(QWidget& window)
+{
+    // Qt always grants resizing in the Motif hints; the window is fixed in size, so it asks to be moved and
+    // closed only.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    enum : uint32_t { FlagFunctions = 1, FlagDecorations = 2 };
+    enum : uint32_t { FuncMove = 4, FuncClose = 32 };
+    enum : uint32_t { DecorBorder = 2, DecorTitle = 8 };
+    const uint32_t hints[5] = {FlagFunctions | FlagDecorations, FuncMove | FuncClose, DecorBorder | DecorTitle, 0, 0};
+    xcb_connection_t* connection = x11->connection();
+    const auto name = QByteArrayLiteral("_MOTIF_WM_HINTS");
+    xcb_intern_atom_reply_t* atom
+        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, name.size(), name.data()), nullptr);
+    if (!atom)
+        return;
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom, atom->atom, 32, 5, hints);
+    xcb_flush(connection);
+    std::free(atom);
+}
+
+} // namespace Platform

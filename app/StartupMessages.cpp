@@ -1,0 +1,60 @@
+#include "StartupMessages.h"
+
+#include <QList>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+struct Held
+{
+    QtMsgType type;
+    QString category;
+    QString file;
+    QString function;
+    int line;
+    QString text;
+};
+
+QList<Held> g_held;
+StartupMessages::Describe g_unavailable = nullptr;
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        const QString line = QStringLiteral("zorvane-help: %1\n").arg(g_unavailable());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    g_held.append({type, QString::fromUtf8(context.category), QString::fromUtf8(context.file),
+        QString::fromUtf8(context.function), context.line, text});
+}
+
+} // namespace
+
+StartupMessages::StartupMessages(Describe unavailable)
+{
+    g_unavailable = unavailable;
+    m_previous = qInstallMessageHandler(hold);
+}
+
+StartupMessages::~StartupMessages()
+{
+    release();
+}
+
+void StartupMessages::release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    qInstallMessageHandler(m_previous);
+    const QList<Held> held = std::exchange(g_held, {});
+    for (const Held& m : held) {
+        const QByteArray category = m.category.toUtf8(), file = m.file.toUtf8(), function = m.function.toUtf8();
+        const QMessageLogContext context(file.constData(), m.line, function.constData(), category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
