@@ -125,16 +125,23 @@ StripEffects TabStripState::buttonPressed(MouseButton button, QPoint pos)
     if (tab < 0)
         return fx;
 
-    if (tab != m_selected && button != MouseButton::Middle) {
-        fx.selectionChanged = true;
-        fx.previousSelected = m_selected;
-        m_selected = tab;
-        startPress(tab, fx);
-        requestRepaint(fx, Repaint::Pager);
-    } else {
-        m_pressed = tab;
-        requestRepaint(fx, Repaint::StripBand);
-    }
+    if (tab != m_selected && button != MouseButton::Middle)
+        return select(tab);
+    m_pressed = tab;
+    requestRepaint(fx, Repaint::StripBand);
+    return fx;
+}
+
+StripEffects TabStripState::select(int tab)
+{
+    StripEffects fx;
+    if (tab < 0 || tab >= tabCount() || tab == m_selected)
+        return fx;
+    fx.selectionChanged = true;
+    fx.previousSelected = m_selected;
+    m_selected = tab;
+    startPress(tab, fx);
+    requestRepaint(fx, Repaint::Pager);
     return fx;
 }
 
