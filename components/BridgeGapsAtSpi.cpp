@@ -260,5 +260,7 @@ void installBridgeGaps()
     static Activation activation;
     QAccessible::installActivationObserver(&activation);
     nextHandler = QAccessible::installUpdateHandler(onAccessibilityUpdate);
-    wrapQtTree();
+    // Until then there is no tree, and no D-Bus to ask.
+    if (QAccessible::isActive())
+        wrapQtTree();
 }
