@@ -106,6 +106,11 @@ int TAdvOfficePager::runningTimers() const
     return running;
 }
 
+void TAdvOfficePager::selectPage(int index)
+{
+    apply(m_state.select(index));
+}
+
 void TAdvOfficePager::showSelected(int previous)
 {
     if (previous >= 0)
@@ -120,6 +125,13 @@ void TAdvOfficePager::showSelected(int previous)
             continue;
         QAccessibleStateChangeEvent event(page(k), selected);
         QAccessible::updateAccessibility(&event);
+    }
+    // The container's selection moved: screen readers announce the new tab, then read its page.
+    if (previous >= 0) {
+        QAccessibleEvent removed(page(previous), QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&removed);
+        QAccessibleEvent added(activePage(), QAccessible::Selection);
+        QAccessible::updateAccessibility(&added);
     }
 }
 

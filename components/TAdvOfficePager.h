@@ -52,6 +52,9 @@ public:
     int activePageIndex() const { return m_state.selected(); }
     TAdvOfficePage* activePage() const { return m_pages.empty() ? nullptr : page(activePageIndex()); }
 
+    // What a left press on the page's tab does, for a screen reader's command.
+    void selectPage(int index);
+
     const zh::pager::TabStripState& stripState() const { return m_state; }
     // Tabs whose fade runs now; each has its own timer.
     int runningTimers() const;

@@ -130,16 +130,25 @@ StripEffects TabStripState::buttonPressed(MouseButton button, QPoint pos)
     m_pointer = pos;
     const int tab = hitTest(pos);
     if (tab >= 0 && tab != m_selected && button != MouseButton::Middle) {
-        fx.selectionChanged = true;
-        fx.previousSelected = m_selected;
-        m_selected = tab;
-        startPress(tab, fx);
-        requestRepaint(fx, Repaint::Pager);
+        fx = select(tab);
     } else if (tab >= 0) {
         m_pressed = tab;
         requestRepaint(fx, Repaint::StripBand);
     }
     wakeParked(fx);
+    return fx;
+}
+
+StripEffects TabStripState::select(int tab)
+{
+    StripEffects fx;
+    if (tab < 0 || tab >= tabCount() || tab == m_selected)
+        return fx;
+    fx.selectionChanged = true;
+    fx.previousSelected = m_selected;
+    m_selected = tab;
+    startPress(tab, fx);
+    requestRepaint(fx, Repaint::Pager);
     return fx;
 }
 

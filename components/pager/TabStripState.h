@@ -67,6 +67,8 @@ public:
     StripEffects pointerLeft();
     StripEffects buttonPressed(MouseButton button, QPoint pos);
     StripEffects buttonReleased(MouseButton button);
+    // Selects `tab` as a left press on it would, for a screen reader's command.
+    StripEffects select(int tab);
     // One timer tick of `tab`; a tick for a tab without a timer does nothing.
     StripEffects tick(int tab);
 

@@ -18,6 +18,7 @@ import signal
 import subprocess
 import sys
 import time
+import warnings
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -412,6 +413,40 @@ def is_text_block(obj):
     return obj.get_role() in (Atspi.Role.LABEL, Atspi.Role.STATIC)
 
 
+def action_name_and_description(obj, i):
+    # libatspi deprecates these getters, and its Python binding offers no others.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        return Atspi.Action.get_action_name(obj, i), Atspi.Action.get_action_description(obj, i)
+
+
+def drain_events():
+    """Lets libatspi hand over every event it has received."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def has_arabic(text):
+    return any("\u0600" <= c <= "\u06ff" for c in text)
+
+
+def has_latin(text):
+    return any("a" <= c.lower() <= "z" for c in text)
+
+
+def steady_client_image(viewer, rounds=3):
+    """The client area once the last few grabs, a poll interval apart, agree: the strip's fades have ended."""
+    shots = []
+
+    def steady():
+        viewer.settle()
+        shots.append(viewer.client_image())
+        return len(shots) >= rounds and all(harness.same_image(shot, shots[-1]) for shot in shots[-rounds:])
+    harness.poll(steady, APPEAR_TIMEOUT, "the window to stop changing", interval=0.1)
+    return shots[-1]
+
+
 # --------------------------------------------------------------------------
 # the tests
 
@@ -432,12 +467,40 @@ class ScreenReaderView(harness.SessionTestCase):
             cls.atspi_up = True
             # Method calls wait 0.8 s by default: too little on a loaded machine.
             Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
+            # Registered before any viewer starts, so that every viewer sends these from the start.
+            cls.events = []
+            cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
+                (event.type, event.detail1, event.source)))
+            for kind in ("object:selection-changed", "object:state-changed:showing"):
+                cls.listener.register(kind)
+            cls.pressed_looks = cls._pressed_looks()
         except BaseException:
             cls.tearDownClass()
             raise
 
     @classmethod
+    def _pressed_looks(cls):
+        """The client area of a viewer of its own after a left click on each tab, pointer gone, fades ended."""
+        cls.x.park_pointer()
+        viewer = cls.x.launch()
+        try:
+            viewer.wait_window()
+            looks = [None] * len(PAGES)
+            for k in (1, 2, 3, 0):
+                viewer.click(*harness.tab_centre(k))
+                cls.x.park_pointer()
+                looks[k] = steady_client_image(viewer)
+            return looks
+        finally:
+            viewer.kill()
+
+    @classmethod
     def tearDownClass(cls):
+        listener = cls.__dict__.get("listener")
+        if listener is not None:
+            listener.deregister("object:selection-changed")
+            listener.deregister("object:state-changed:showing")
+            cls.listener = None
         if cls.__dict__.get("atspi_up"):
             Atspi.exit()
             cls.atspi_up = False
@@ -546,8 +609,9 @@ class ScreenReaderView(harness.SessionTestCase):
 
     # -- tests
 
-    def test_window_is_named_by_its_caption_and_covers_the_client_area(self):
+    def test_window_is_a_frame_named_by_its_caption_and_covers_the_client_area(self):
         self.assertEqual(self.window.get_name(), CAPTION)
+        self.assertEqual(self.window.get_role(), Atspi.Role.FRAME, describe(self.window))
         ox, oy = self.viewer.client_origin()
         self.assertEqual(extents(self.window), (ox, oy, *CLIENT_SIZE))
 
@@ -591,6 +655,94 @@ class ScreenReaderView(harness.SessionTestCase):
         for k in (3, 0):
             self.viewer.select_tab(k)
             self.assertNothingFocusable()
+
+    # -- what a screen reader's own commands do
+
+    def select_through(self, path, k):
+        if path == "selection":
+            return Atspi.Selection.select_child(self.tab_list, k)
+        return Atspi.Action.do_action(self.tabs[k], 0)
+
+    def take_events(self):
+        """The events received so far; a call to the viewer first, so that all it sent before has arrived."""
+        self.app.get_name()
+        drain_events()
+        taken, self.events[:] = list(self.events), []
+        return taken
+
+    def assertLooksPressed(self, k, what):
+        """Strip and page as after a left click on tab k, once the press fade has ended."""
+        expected = self.pressed_looks[k]
+        try:
+            harness.poll(lambda: harness.same_image(self.viewer.client_image(), expected), APPEAR_TIMEOUT,
+                         "the window to look as after a click on tab %d (%s)" % (k + 1, what), interval=0.1)
+        except AssertionError:
+            self.assertSameImage(self.viewer.client_image(), expected, what, "a11y", "tab%d" % k)
+            raise
+
+    def test_tab_list_offers_selection_and_each_tab_a_switch_action(self):
+        self.assertIn("Selection", self.tab_list.get_interfaces())
+        self.assertEqual(Atspi.Selection.get_n_selected_children(self.tab_list), 1)
+        self.assertEqual(Atspi.Selection.get_selected_child(self.tab_list, 0).get_name(), PAGES[0][1])
+        self.assertEqual([Atspi.Selection.is_child_selected(self.tab_list, k) for k in range(4)],
+                         [True, False, False, False])
+        for tab in self.tabs:
+            with self.subTest(tab=tab.get_name()):
+                self.assertIn("Action", tab.get_interfaces())
+                self.assertEqual(Atspi.Action.get_n_actions(tab), 1)
+                name, description = action_name_and_description(tab, 0)
+                self.assertEqual(name, "switch")
+                self.assertEqual(Atspi.Action.get_localized_name(tab, 0), "switch")
+                self.assertTrue(has_arabic(description) and has_latin(description), description)
+                self.assertEqual(Atspi.Action.get_key_binding(tab, 0), "")
+        # The one selected page cannot be unselected, and no second one added.
+        self.assertFalse(Atspi.Selection.clear_selection(self.tab_list))
+        self.assertFalse(Atspi.Selection.deselect_child(self.tab_list, 0))
+        self.assertFalse(Atspi.Selection.select_all(self.tab_list))
+        self.assertEqual(Atspi.Selection.get_n_selected_children(self.tab_list), 1)
+        self.assertTrue(Atspi.Selection.is_child_selected(self.tab_list, 0))
+
+    def test_selecting_through_accessibility_does_what_a_click_does(self):
+        self.take_events()
+        # Each page through each path, from various pages.
+        steps = [("selection", 2), ("action", 1), ("selection", 3), ("action", 0),
+                 ("action", 2), ("selection", 1), ("action", 3), ("selection", 0)]
+        for path, k in steps:
+            what = "tab %d selected through the %s" % (k + 1, path)
+            with self.subTest(what):
+                self.assertTrue(self.select_through(path, k), what)
+                self.assertLooksPressed(k, what)
+                if (path, k) == ("selection", 2):
+                    harness.save(self.viewer.window_image(), "a11y", "copying-selected-through-accessibility.png")
+                self.assertSelected(k)
+                self.assertEqual(Atspi.Selection.get_selected_child(self.tab_list, 0).get_name(), PAGES[k][1])
+                self.assertNothingFocusable()
+
+                # Told to screen readers: the tab list's selection changed, the new page's texts are showing.
+                events = self.take_events()
+                changed = [e for e in events if e[0] == "object:selection-changed"]
+                self.assertEqual([source.get_role() for _, _, source in changed], [Atspi.Role.PAGE_TAB_LIST])
+                shown = sorted(source.get_name() for kind, detail, source in events
+                               if kind == "object:state-changed:showing" and detail == 1 and is_text_block(source))
+                expected = sorted("\n".join(e["lines"]) for e in self.pages[PAGES[k][0]][1])
+                self.assertEqual(shown, expected, "texts that became showing")
+
+    def test_selecting_the_shown_page_changes_nothing(self):
+        for shown in (0, 2):
+            if shown:
+                self.assertTrue(self.select_through("selection", shown))
+                self.assertLooksPressed(shown, "tab %d selected" % (shown + 1))
+            self.take_events()
+            for path in ("selection", "action"):
+                what = "shown tab %d selected again through the %s" % (shown + 1, path)
+                with self.subTest(what):
+                    self.assertTrue(self.select_through(path, shown), what)
+                    self.viewer.settle()
+                    # A press fade would show the Hot look for a moment: there is none.
+                    self.assertSameImage(self.viewer.client_image(), self.pressed_looks[shown], what,
+                                         "a11y", "reselect%d" % shown)
+                    self.assertEqual(self.take_events(), [], what)
+                    self.assertSelected(shown)
 
 
 def main():

@@ -7,6 +7,7 @@
 //   leave         pointer left the pager
 //   press B X,Y   button B (L, R or M) pressed at (X,Y)
 //   release       button released
+//   select K      tab K selected by a screen reader's command
 //   tick K        one tick of tab K's timer
 //   settle        tick every running timer until none is left or all hold
 
@@ -68,6 +69,8 @@ inline StripEffects runEvent(TabStripState& s, const QString& event)
         return s.buttonPressed(parseButton(w.value(1)), parsePoint(w.value(2)));
     if (verb == QLatin1String("release"))
         return s.buttonReleased(MouseButton::Left);
+    if (verb == QLatin1String("select"))
+        return s.select(w.value(1).toInt());
     if (verb == QLatin1String("tick"))
         return s.tick(w.value(1).toInt());
     if (verb == QLatin1String("settle")) {

@@ -61,6 +61,9 @@ private slots:
     void interruptedPressStartsFromHotNextTime();
     void selectedTabFadesItsOutlineAfterLeaving();
     void sweepLeavesIndependentTimers();
+    void selectDoesWhatALeftPressDoes_data();
+    void selectDoesWhatALeftPressDoes();
+    void selectingTheSelectedTabDoesNothing();
     void events_data();
     void events();
 };
@@ -255,6 +258,103 @@ void TestPagerState::sweepLeavesIndependentTimers()
     }
 }
 
+// A screen reader's selection and a left press on the same tab, from the same state, give the same
+// effects and the same looks at every tick until every timer has stopped. The pointer is on the tab
+// or out of the pager, as it is when a press lands on that tab.
+void TestPagerState::selectDoesWhatALeftPressDoes_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("from rest") << "" << 2;
+    QTest::newRow("pointer resting on it") << "move 325,15; settle" << 2;
+    QTest::newRow("halfway into its hover fade") << "move 454,15; tick 3; tick 3" << 3;
+    QTest::newRow("while another tab fades out") << "move 196,15; settle; leave; tick 1" << 3;
+    QTest::newRow("a fade-in after an earlier fade") << "move 325,15; settle; leave; settle; move 325,15" << 2;
+    QTest::newRow("cutting short its own earlier press")
+        << "move 196,15; press L 196,15; tick 1; move 67,15; press L 67,15; tick 0; move 196,15" << 1;
+}
+
+namespace {
+
+QString describe(const StripEffects& fx)
+{
+    auto list = [](const std::vector<int>& v) {
+        QStringList s;
+        for (int k : v)
+            s << QString::number(k);
+        return s.join(QLatin1Char(','));
+    };
+    return QStringLiteral("start[%1] stop[%2] repaint %3 changed %4 previous %5")
+        .arg(list(fx.startTimers), list(fx.stopTimers))
+        .arg(int(fx.repaint))
+        .arg(fx.selectionChanged)
+        .arg(fx.previousSelected);
+}
+
+QString describe(const TabStripState& s)
+{
+    QString d = QStringLiteral("selected %1 hot %2 pressed %3;").arg(s.selected()).arg(s.hot()).arg(s.pressed());
+    for (int k = 0; k < s.tabCount(); ++k) {
+        const TabVisualState v = s.visualState(k);
+        d += QStringLiteral(" %1:%2/%3/%4/%5")
+                 .arg(k)
+                 .arg(int(v.mode))
+                 .arg(v.hoverLevel)
+                 .arg(v.pressLevel)
+                 .arg(s.animation(k).hasTimer);
+    }
+    return d;
+}
+
+} // namespace
+
+void TestPagerState::selectDoesWhatALeftPressDoes()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, tab);
+    TabStripState pressed, selected;
+    runScript(pressed, setup);
+    runScript(selected, setup);
+    QVERIFY(selected.selected() != tab);
+
+    QCOMPARE(describe(selected.select(tab)), describe(pressed.buttonPressed(MouseButton::Left, onTab(tab))));
+    QCOMPARE(describe(selected), describe(pressed));
+    QCOMPARE(selected.selected(), tab);
+    // Drawn first in the Hot colours, whatever the hover did before.
+    const TabAppearance& a = helpPageStyles()[std::size_t(tab)].tab;
+    const TabLook first = chooseTabLook(a, selected.visualState(tab));
+    QCOMPARE(first.lower.to, a.ColorMirrorHotTo);
+    QCOMPARE(first.outline, a.BorderColorHot);
+
+    QList<int> pressLevels;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < selected.tabCount(); ++k) {
+            if (!selected.animation(k).hasTimer)
+                continue;
+            QCOMPARE(describe(selected.tick(k)), describe(pressed.tick(k)));
+            QCOMPARE(describe(selected), describe(pressed));
+            if (k == tab && selected.animation(k).mode == AnimationMode::Press)
+                pressLevels << selected.animation(k).pressLevel;
+        }
+    }
+    QCOMPARE(pressLevels, (QList<int>{20, 40, 60, 80, 100}));
+    QCOMPARE(selected.animation(tab).mode, AnimationMode::Idle);
+    QCOMPARE(selected.animation(tab).pressLevel, 0);
+    QCOMPARE(chooseTabLook(a, selected.visualState(tab)).lower.to, a.ColorMirrorSelectedTo);
+}
+
+void TestPagerState::selectingTheSelectedTabDoesNothing()
+{
+    for (const QString& setup : {QString(), QStringLiteral("move 67,15; settle"), QStringLiteral("select 2; settle")}) {
+        TabStripState s;
+        runScript(s, setup);
+        const QString before = describe(s);
+        const StripEffects fx = s.select(s.selected());
+        QCOMPARE(describe(fx), describe(StripEffects{}));
+        QCOMPARE(describe(s), before);
+    }
+}
+
 void TestPagerState::events_data()
 {
     QTest::addColumn<QString>("setup");
@@ -312,6 +412,16 @@ void TestPagerState::events_data()
                                  << "tick 1" << band << 0 << 1 << -1;
     QTest::newRow("a press tick") << "move 196,15; press L 196,15"
                                   << "tick 1" << band << 1 << 1 << -1;
+    QTest::newRow("select another tab") << "move 196,15"
+                                        << "select 3" << pager << 3 << 1 << -1;
+    QTest::newRow("select the selected tab") << "move 67,15"
+                                             << "select 0" << none << 0 << 0 << -1;
+    QTest::newRow("select while the selected tab is held") << "move 67,15; press L 67,15"
+                                                           << "select 2" << pager << 2 << 0 << 0;
+    QTest::newRow("select past the last tab") << ""
+                                              << "select 4" << none << 0 << -1 << -1;
+    QTest::newRow("select before the first tab") << ""
+                                                 << "select -1" << none << 0 << -1 << -1;
     QTest::newRow("tick of a tab without a timer") << "move 196,15"
                                                    << "tick 3" << none << 0 << 1 << -1;
 }
