@@ -25,10 +25,11 @@ bool isSet(const char* name)
     return value && *value;
 }
 
-// Whether the session bus answers a Hello within the limit. Qt's accessibility bridge asks it with no time
-// limit of its own, on the GUI thread, while the window is being built. libdbus's blocking calls wait without
-// a limit while authenticating, so the connection is driven here, one bounded step at a time.
-bool sessionBusAnswers(const char* address)
+// Whether the session bus takes a connection but leaves a Hello unanswered past the limit. Qt's accessibility
+// bridge asks it with no limit of its own, on the GUI thread, while the window is being built; a bus that
+// refuses, or hangs up, costs Qt nothing. libdbus's blocking calls wait without a limit while authenticating,
+// so the connection is driven here one bounded step at a time.
+bool sessionBusIsSilent(const char* address)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + kBusAnswerLimit;
@@ -40,25 +41,20 @@ bool sessionBusAnswers(const char* address)
         return false;
     dbus_connection_set_exit_on_disconnect(connection, false);
 
-    bool answered = false;
+    bool silent = false;
     DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
     DBusPendingCall* pending = nullptr;
     if (hello && dbus_connection_send_with_reply(connection, hello, &pending, DBUS_TIMEOUT_INFINITE) && pending) {
-        for (auto now = Clock::now(); now < deadline && dbus_connection_get_is_connected(connection);
-             now = Clock::now()) {
-            if (dbus_pending_call_get_completed(pending))
+        // The reply completes the call when it is dispatched.
+        while (!dbus_pending_call_get_completed(pending) && dbus_connection_get_is_connected(connection)) {
+            const auto now = Clock::now();
+            if (now >= deadline) {
+                silent = true;
                 break;
+            }
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-            dbus_connection_read_write(connection, int(left.count()));
+            dbus_connection_read_write_dispatch(connection, int(left.count()));
         }
-        if (dbus_pending_call_get_completed(pending)) {
-            DBusMessage* reply = dbus_pending_call_steal_reply(pending);
-            answered = reply && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
-            if (reply)
-                dbus_message_unref(reply);
-        }
-    }
-    if (pending) {
         dbus_pending_call_cancel(pending);
         dbus_pending_call_unref(pending);
     }
@@ -66,7 +62,7 @@ bool sessionBusAnswers(const char* address)
         dbus_message_unref(hello);
     dbus_connection_close(connection);
     dbus_connection_unref(connection);
-    return answered;
+    return silent;
 }
 
 } // namespace
@@ -85,9 +81,9 @@ void prepare()
     if (!isSet("XDG_RUNTIME_DIR"))
         setenv("TMPDIR", "/dev/null", 1);
 
-    // A bus that accepts but never answers would hold the window back for good; a refused one costs nothing.
+    // A bus that accepts but never answers would hold the window back for good.
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
-        if (!sessionBusAnswers(address))
+        if (sessionBusIsSilent(address))
             setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
     }
 }
