@@ -3,6 +3,8 @@
 
 #include "pager/PagerPainting.h"
 
+#include "PageStyles.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>

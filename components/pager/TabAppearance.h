@@ -1,11 +1,10 @@
 #pragma once
 
 // Per-page look records: how a page's tab is painted in each state, and how
-// the page surface is painted. Field names follow the layout's settings.
+// the page surface is painted. Field names follow the layout's settings; the
+// values are the window's.
 
 #include "TColor.h"
-
-#include <array>
 
 namespace zh::pager {
 
@@ -53,9 +52,5 @@ struct PageStyle
 
 // Painted around the tabs and just outside the page corners.
 inline constexpr TColor StripColor = rgb(191, 219, 255);
-
-// The four help pages in tab order: AdvOfficePage6, AdvOfficePage3,
-// AdvOfficePage4, AdvOfficePage5.
-const std::array<PageStyle, 4>& helpPageStyles();
 
 } // namespace zh::pager

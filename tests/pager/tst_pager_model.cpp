@@ -5,6 +5,8 @@
 #include "pager/TabAppearance.h"
 #include "pager/TabLook.h"
 
+#include "PageStyles.h"
+
 #include <QTest>
 
 using namespace zh::pager;

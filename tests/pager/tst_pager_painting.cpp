@@ -6,6 +6,8 @@
 #include "pager/Blend.h"
 #include "pager/PagerPainting.h"
 
+#include "PageStyles.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>

@@ -1,6 +1,9 @@
-#include "pager/TabAppearance.h"
+#include "PageStyles.h"
 
-namespace zh::pager {
+using zh::pager::GradientKind;
+using zh::pager::PageAppearance;
+using zh::pager::PageStyle;
+using zh::pager::TabAppearance;
 
 namespace {
 
@@ -62,5 +65,3 @@ const std::array<PageStyle, 4>& helpPageStyles()
 {
     return Styles;
 }
-
-} // namespace zh::pager
