@@ -24,6 +24,7 @@ public:
         const zh::pager::TabAppearance& tabAppearance, const zh::pager::PageAppearance& pageAppearance);
 
     QString caption() const { return m_caption; }
+    const QFont& captionFont() const { return m_captionFont; }
     const zh::pager::TabAppearance& tabAppearance() const { return m_tabAppearance; }
     const zh::pager::PageAppearance& pageAppearance() const { return m_pageAppearance; }
 
@@ -34,6 +35,7 @@ private:
     QString m_caption;
     zh::pager::TabAppearance m_tabAppearance;
     zh::pager::PageAppearance m_pageAppearance;
+    QFont m_captionFont;
 };
 
 class TAdvOfficePager : public QWidget
@@ -71,5 +73,4 @@ private:
     std::vector<TAdvOfficePage*> m_pages;
     zh::pager::TabStripState m_state;
     std::vector<std::unique_ptr<QTimer>> m_timers; // one slot per tab, empty while it rests
-    QFont m_captionFont;
 };

@@ -38,9 +38,7 @@ constexpr TabAppearance helpTab(TColor color, TColor colorMirrorHot)
     a.BorderColorDown = clNone;
     a.TextColorSelected = Navy;
 
-    a.FontName = "Tahoma";
-    a.FontHeight = 11;
-    a.FontBold = false;
+    a.Font = {TFontFace::Tahoma, 11, false, clWindowText};
     return a;
 }
 

@@ -4,6 +4,7 @@
 // the page surface is painted. Field names follow the layout's settings; the
 // values are the window's.
 
+#include "FontDesc.h"
 #include "TColor.h"
 
 namespace zh::pager {
@@ -29,11 +30,8 @@ struct TabAppearance
     GradientKind GradientSelected = GradientKind::ggVertical, GradientMirrorSelected = GradientKind::ggVertical;
     TColor BorderColorSelected = clNone, BorderColorSelectedHot = clNone, BorderColorDown = clNone,
            TextColorSelected = clWindowText;
-    // Caption font: face, character height in pixels, weight. The painter takes
-    // a ready QFont; this is what to build it from.
-    const char* FontName = "Tahoma";
-    int FontHeight = 11;
-    bool FontBold = false;
+    // Caption font as the layout names it; whoever paints builds the QFont from it.
+    TFontDesc Font = {};
 };
 
 struct PageAppearance
