@@ -1,8 +1,6 @@
 """A contact address that would stand out of the contact page's panel is refused; one that fits is not.
 
-Run as `/usr/bin/python3 test_contact_fit.py <zorvane-contact-fit> [Verdicts|BuildRefusal]`. BuildRefusal needs
-ZORVANE_SOURCE_DIR: it configures a throwaway build with a too-long address and checks that building the viewer stops
-there, with the message.
+Run as `/usr/bin/python3 test_contact_fit.py <zorvane-contact-fit>` with ZORVANE_SOURCE_DIR set to the source folder.
 """
 
 import os
@@ -81,22 +79,38 @@ class Verdicts(RefusalCase):
 
 
 class BuildRefusal(RefusalCase):
+    """The check as the build wires it (cmake/ContactAddressCheck.cmake), on a stand-in for the viewer's target."""
 
-    def test_build_stops_before_the_viewer(self):
-        source = os.environ["ZORVANE_SOURCE_DIR"]
-        build = tempfile.mkdtemp(prefix="zorvane-contact-")
-        try:
-            subprocess.run(["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Debug",
-                            "-DZORVANE_CONTACT_ADDRESS=" + TOO_LONG],
-                           check=True, capture_output=True, text=True)
-            result = subprocess.run(["cmake", "--build", build, "-j2", "--target", "zorvane-help"],
-                                    capture_output=True, text=True)
-            output = result.stdout + result.stderr
-            self.assertNotEqual(result.returncode, 0, output[-3000:])
-            self.assertRefusal(output, TOO_LONG)
-            self.assertFalse(os.path.exists(os.path.join(build, "app", "zorvane-help")), "the viewer was linked")
-        finally:
-            shutil.rmtree(build, ignore_errors=True)
+    def setUp(self):
+        self.build = tempfile.mkdtemp(prefix="zorvane-contact-")
+        self.addCleanup(shutil.rmtree, self.build, True)
+        self.built = os.path.join(self.build, "viewer-built")
+
+    def build_with(self, address):
+        if os.path.exists(self.built):
+            os.remove(self.built)
+        project = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-project")
+        subprocess.run(["cmake", "-S", project, "-B", self.build,
+                        "-DZORVANE_SOURCE_DIR=" + os.environ["ZORVANE_SOURCE_DIR"], "-DZORVANE_CONTACT_FIT=" + TOOL,
+                        "-DZORVANE_CONTACT_ADDRESS=" + address],
+                       check=True, capture_output=True, text=True)
+        result = subprocess.run(["cmake", "--build", self.build], capture_output=True, text=True)
+        return result.returncode, result.stdout + result.stderr
+
+    def test_refused_address_stops_the_build_and_a_fitting_one_builds(self):
+        # In one build folder, as someone changing the setting would: every change is checked again.
+        for address, fits in [(TOO_LONG, False), ("help@zorvane.example", True),
+                              ("customer.support@zorvane-example", False), ("customer.support@zorvane.example", True)]:
+            with self.subTest(address=address):
+                code, output = self.build_with(address)
+                if fits:
+                    self.assertEqual(code, 0, output)
+                    self.assertIn('"%s" fits' % address, output)
+                    self.assertTrue(os.path.exists(self.built), "the stand-in viewer was not built")
+                else:
+                    self.assertNotEqual(code, 0, output)
+                    self.assertRefusal(output, address)
+                    self.assertFalse(os.path.exists(self.built), "the stand-in viewer was built")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-// Refuses a contact address that would stand out of the contact page's panel. The build runs it before it links
-// the viewer: Label15 keeps its right edge and grows to the left, so a long address would run over the frame and
-// off the window. Measured as the window sets it: the embedded faces, Label15's font and box, offscreen.
+// Refuses a contact address that would stand out of the contact page's panel. The build runs it before it builds
+// the viewer (cmake/ContactAddressCheck.cmake): Label15 keeps its right edge and grows to the left, so a long address
+// would run over the frame and off the window. Measured as the window sets it: the embedded faces, Label15's font and
+// box, offscreen.
 //
 //   zorvane-contact-fit             the address the contact page carries
 //   zorvane-contact-fit ADDRESS...  these addresses
@@ -19,7 +20,6 @@
 #include <QTextStream>
 
 #include <cstring>
-#include <optional>
 
 namespace {
 
