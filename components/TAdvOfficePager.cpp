@@ -53,6 +53,7 @@ TAdvOfficePage::TAdvOfficePage(TAdvOfficePager* pager, const QString& name, cons
     , m_caption(caption)
     , m_tabAppearance(tabAppearance)
     , m_pageAppearance(pageAppearance)
+    , m_captionFont(makeFont(tabAppearance.Font))
 {
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
@@ -74,7 +75,6 @@ void TAdvOfficePage::paintEvent(QPaintEvent*)
 TAdvOfficePager::TAdvOfficePager(QWidget* parent, const QString& name, const QRect& box)
     : QWidget(parent)
     , m_state(0, box.width())
-    , m_captionFont(makeFont({TFontFace::Tahoma, 11, false, clWindowText}))
 {
     setObjectName(name);
     setGeometry(box);
@@ -200,9 +200,10 @@ void TAdvOfficePager::paintEvent(QPaintEvent*)
     std::vector<StripTab> tabs;
     tabs.reserve(m_pages.size());
     for (int k = 0; k < pageCount(); ++k)
-        tabs.push_back(resolveStripTab(m_state, k, page(k)->tabAppearance(), page(k)->caption()));
+        tabs.push_back(
+            resolveStripTab(m_state, k, page(k)->tabAppearance(), page(k)->caption(), page(k)->captionFont()));
     QPainter painter(this);
-    paintStrip(painter, rect(), tabs, m_captionFont);
+    paintStrip(painter, rect(), tabs);
 }
 
 void TAdvOfficePager::mouseMoveEvent(QMouseEvent* event)

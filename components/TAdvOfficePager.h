@@ -25,6 +25,7 @@ public:
         const zh::pager::TabAppearance& tabAppearance, const zh::pager::PageAppearance& pageAppearance);
 
     QString caption() const { return m_caption; }
+    const QFont& captionFont() const { return m_captionFont; }
     const zh::pager::TabAppearance& tabAppearance() const { return m_tabAppearance; }
     const zh::pager::PageAppearance& pageAppearance() const { return m_pageAppearance; }
 
@@ -35,6 +36,7 @@ private:
     QString m_caption;
     zh::pager::TabAppearance m_tabAppearance;
     zh::pager::PageAppearance m_pageAppearance;
+    QFont m_captionFont;
 };
 
 class TAdvOfficePager : public QWidget
@@ -81,5 +83,4 @@ private:
     zh::pager::TabStripState m_state;
     std::vector<std::unique_ptr<QTimer>> m_timers; // one slot per tab, empty while it rests
     std::vector<std::optional<qint64>> m_beats; // per tab: the last tick of a parked timer
-    QFont m_captionFont;
 };

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
-# when something is missing.
+# when something is missing. Ends with one line saying what it found and what it installed.
+#
+#   tools/install-deps.sh [--fonts]
+#
+#   --fonts   also what the face generator, tools/fonts/make-fonts.py, reads and runs with
 set -euo pipefail
 
 packages=(
@@ -17,14 +21,33 @@ packages=(
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
 )
+# Optional groups, one flag each.
+fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)
+
+usage() { sed -n 's/^#   /  /p' "$0"; }
+
+groups=()
+for arg in "$@"; do
+  case $arg in
+    --fonts) packages+=("${fonts_packages[@]}") groups+=(fonts) ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "install-deps.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
+  esac
+done
+what="the build, the viewer and the tests${groups[*]:+ (and: ${groups[*]})}"
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} == 0)); then
+  echo "install-deps.sh: all ${#packages[@]} packages for $what are installed"
+  exit 0
 fi
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+  >/dev/null
+echo "install-deps.sh: installed ${missing[*]}; all ${#packages[@]} packages for $what are in place"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2317 # functions run through wait_for and traps
-# Builds the viewer and runs it.
+# Builds the viewer (and nothing else) and runs it.
 #
-#   tools/run-viewer.sh [build-dir]
+#   tools/run-viewer.sh [build-dir] [-DNAME=VALUE...]
+#
+# -D settings go to CMake and stay in the build folder's cache, e.g. -DZORVANE_CONTACT_ADDRESS=help@example.org.
 #
 # With a reachable $DISPLAY the viewer runs there in the foreground. Without
 # one it runs in Xvfb under openbox: each tab is clicked in turn and the whole
@@ -13,7 +15,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$root/build
+settings=()
+for arg in "$@"; do
+  case $arg in
+    -D*) settings+=("$arg") ;;
+    *) build=$arg ;;
+  esac
+done
 shots=${ZORVANE_SCREENSHOTS:-$root/screenshots}
 python=/usr/bin/python3 # Debian's, which has python3-xlib and python3-pil
 
@@ -40,11 +49,11 @@ require cmake:cmake c++:g++ make:make
 
 # ---------------------------------------------------------------- build
 
-if ! cmake -S "$root" -B "$build"; then
+if ! cmake -S "$root" -B "$build" "${settings[@]}"; then
   echo "configuring failed; if Qt 6 was not found: sudo apt-get install -y qt6-base-dev" >&2
   exit 1
 fi
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target zorvane-help
 viewer=$build/app/zorvane-help
 [[ -x $viewer ]] || viewer=$(find "$build" -type f -name zorvane-help -perm -u+x | head -n 1)
 if [[ -z $viewer || ! -x $viewer ]]; then

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "PageDescription.h"
+#include "PageStyles.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
@@ -50,7 +51,7 @@ TForm1::TForm1(QWidget* parent)
     AdvOfficePager1
         = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), zh::pager::PagerSize));
     const auto pages = helpPages();
-    const auto& styles = zh::pager::helpPageStyles();
+    const auto& styles = helpPageStyles();
     Q_ASSERT(pages.size() == styles.size());
     for (std::size_t k = 0; k < pages.size(); ++k) {
         const PageDesc& pageDesc = pages[k];

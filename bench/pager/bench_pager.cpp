@@ -3,6 +3,8 @@
 
 #include "pager/PagerPainting.h"
 
+#include "PageStyles.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -38,16 +40,17 @@ void BenchPager::stripBandRepaint()
     }
     const QStringList captions{QStringLiteral(u"البحث"), QStringLiteral(u"إرسال الملف لصديق"), QStringLiteral(u"النسخ"),
         QStringLiteral(u"اتصل بنا")};
+    QFont font; // the system's face: the embedded ones are not registered here
+    font.setPixelSize(helpPageStyles()[0].tab.Font.pixelSize);
     std::vector<StripTab> tabs;
     for (int k = 0; k < state.tabCount(); ++k)
-        tabs.push_back(resolveStripTab(state, k, helpPageStyles().at(std::size_t(k)).tab, captions.at(k)));
-    const QFont font = captionFont(helpPageStyles()[0].tab);
+        tabs.push_back(resolveStripTab(state, k, helpPageStyles().at(std::size_t(k)).tab, captions.at(k), font));
     QImage band(stripBand(PagerSize.width()).size(), QImage::Format_ARGB32_Premultiplied);
 
     QBENCHMARK
     {
         QPainter p(&band);
-        paintStrip(p, band.rect(), tabs, font);
+        paintStrip(p, band.rect(), tabs);
     }
 }
 

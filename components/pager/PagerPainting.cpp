@@ -62,18 +62,10 @@ void setPixel(QPainter& p, int x, int y, const QColor& c)
 
 } // namespace
 
-StripTab resolveStripTab(const TabStripState& state, int tab, const TabAppearance& appearance, const QString& caption)
+StripTab resolveStripTab(
+    const TabStripState& state, int tab, const TabAppearance& appearance, const QString& caption, const QFont& font)
 {
-    return {tabBox(tab), captionBox(tab), chooseTabLook(appearance, state.visualState(tab)), caption};
-}
-
-QFont captionFont(const TabAppearance& appearance)
-{
-    QFont font;
-    font.setFamilies({QString::fromLatin1(appearance.FontName), QStringLiteral("Arial")});
-    font.setPixelSize(appearance.FontHeight);
-    font.setBold(appearance.FontBold);
-    return font;
+    return {tabBox(tab), captionBox(tab), chooseTabLook(appearance, state.visualState(tab)), caption, font};
 }
 
 QString elideCaption(const QString& caption, const QFontMetricsF& metrics, qreal boxWidth)
@@ -100,7 +92,7 @@ void paintHalves(
     p.restore();
 }
 
-void paintTab(QPainter& p, const StripTab& tab, const QFont& font)
+void paintTab(QPainter& p, const StripTab& tab)
 {
     const QPainterPath outline = tabOutline(tab.box);
     paintHalves(p, outline, tab.box, tab.look.upper, tab.look.lower);
@@ -119,19 +111,19 @@ void paintTab(QPainter& p, const StripTab& tab, const QFont& font)
         return;
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(font);
+    p.setFont(tab.font);
     p.setPen(toQColor(tab.look.caption));
-    const QFontMetricsF metrics(font, p.device());
+    const QFontMetricsF metrics(tab.font, p.device());
     const QString text = elideCaption(tab.caption, metrics, tab.captionBox.width());
     p.drawText(QRectF(tab.captionBox), Qt::AlignCenter | Qt::TextSingleLine, text);
     p.restore();
 }
 
-void paintStrip(QPainter& p, const QRect& area, std::span<const StripTab> tabs, const QFont& font)
+void paintStrip(QPainter& p, const QRect& area, std::span<const StripTab> tabs)
 {
     p.fillRect(area, toQColor(StripColor));
     for (const StripTab& tab : tabs)
-        paintTab(p, tab, font);
+        paintTab(p, tab);
 }
 
 void paintPageSurface(

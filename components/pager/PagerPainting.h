@@ -29,14 +29,12 @@ struct StripTab
     QRect captionBox;
     TabLook look;
     QString caption;
+    QFont font;
 };
 
-// Tab `tab` as it must look now.
-StripTab resolveStripTab(const TabStripState& state, int tab, const TabAppearance& appearance, const QString& caption);
-
-// The record's caption face at its pixel height, with Arial behind it for a
-// machine without the face.
-QFont captionFont(const TabAppearance& appearance);
+// Tab `tab` as it must look now, its caption in `font`.
+StripTab resolveStripTab(
+    const TabStripState& state, int tab, const TabAppearance& appearance, const QString& caption, const QFont& font);
 
 // A caption at least as wide as the box loses characters from its end until
 // the rest followed by "..." is narrower than the box.
@@ -49,10 +47,10 @@ void paintHalves(
     QPainter& p, const QPainterPath& shape, const EdgeBox& box, const HalfFill& upper, const HalfFill& lower);
 
 // Fill, outline (unless clNone) and caption of one tab.
-void paintTab(QPainter& p, const StripTab& tab, const QFont& font);
+void paintTab(QPainter& p, const StripTab& tab);
 
 // Fills `area` with the strip colour, then paints the tabs in order.
-void paintStrip(QPainter& p, const QRect& area, std::span<const StripTab> tabs, const QFont& font);
+void paintStrip(QPainter& p, const QRect& area, std::span<const StripTab> tabs);
 
 // The run of row 0 of the selected page, in page columns (inclusive), that
 // joins it to its tab.

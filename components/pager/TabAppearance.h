@@ -1,11 +1,11 @@
 #pragma once
 
 // Per-page look records: how a page's tab is painted in each state, and how
-// the page surface is painted. Field names follow the layout's settings.
+// the page surface is painted. Field names follow the layout's settings; the
+// values are the window's.
 
+#include "FontDesc.h"
 #include "TColor.h"
-
-#include <array>
 
 namespace zh::pager {
 
@@ -30,11 +30,8 @@ struct TabAppearance
     GradientKind GradientSelected = GradientKind::ggVertical, GradientMirrorSelected = GradientKind::ggVertical;
     TColor BorderColorSelected = clNone, BorderColorSelectedHot = clNone, BorderColorDown = clNone,
            TextColorSelected = clWindowText;
-    // Caption font: face, character height in pixels, weight. The painter takes
-    // a ready QFont; this is what to build it from.
-    const char* FontName = "Tahoma";
-    int FontHeight = 11;
-    bool FontBold = false;
+    // Caption font as the layout names it; whoever paints builds the QFont from it.
+    TFontDesc Font = {};
 };
 
 struct PageAppearance
@@ -53,9 +50,5 @@ struct PageStyle
 
 // Painted around the tabs and just outside the page corners.
 inline constexpr TColor StripColor = rgb(191, 219, 255);
-
-// The four help pages in tab order: AdvOfficePage6, AdvOfficePage3,
-// AdvOfficePage4, AdvOfficePage5.
-const std::array<PageStyle, 4>& helpPageStyles();
 
 } // namespace zh::pager

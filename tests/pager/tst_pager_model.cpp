@@ -5,6 +5,8 @@
 #include "pager/TabAppearance.h"
 #include "pager/TabLook.h"
 
+#include "PageStyles.h"
+
 #include <QTest>
 
 using namespace zh::pager;
@@ -256,9 +258,9 @@ void TestPagerModel::recordsShareTheRest()
         for (GradientKind k :
             {t.Gradient, t.GradientMirror, t.GradientMirrorHot, t.GradientSelected, t.GradientMirrorSelected})
             QVERIFY(k == GradientKind::ggVertical);
-        QCOMPARE(QString::fromLatin1(t.FontName), QStringLiteral("Tahoma"));
-        QCOMPARE(t.FontHeight, 11);
-        QVERIFY(!t.FontBold);
+        QVERIFY(t.Font.face == TFontFace::Tahoma);
+        QCOMPARE(t.Font.pixelSize, 11);
+        QVERIFY(!t.Font.bold);
 
         const PageAppearance& p = s.page;
         for (TColor c : {p.Color, p.ColorTo, p.ColorMirror, p.ColorMirrorTo, p.BorderColor})

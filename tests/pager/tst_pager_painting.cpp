@@ -6,6 +6,8 @@
 #include "pager/Blend.h"
 #include "pager/PagerPainting.h"
 
+#include "PageStyles.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -27,15 +29,24 @@ constexpr TColor Bevel = rgb(255, 254, 242);
 const QStringList HelpCaptions{QStringLiteral(u"البحث"), QStringLiteral(u"إرسال الملف لصديق"), QStringLiteral(u"النسخ"),
     QStringLiteral(u"اتصل بنا")};
 
+// The painter draws captions in whatever font it is given; the window's own face is the window tests' concern.
+QFont captionFont()
+{
+    QFont font;
+    font.setPixelSize(helpPageStyles()[0].tab.Font.pixelSize);
+    return font;
+}
+
 QImage renderStrip(const TabStripState& s, const QStringList& captions = {})
 {
     QImage img(531, 30, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::magenta);
     std::vector<StripTab> tabs;
     for (int k = 0; k < s.tabCount(); ++k)
-        tabs.push_back(resolveStripTab(s, k, helpPageStyles().at(std::size_t(k)).tab, captions.value(k)));
+        tabs.push_back(
+            resolveStripTab(s, k, helpPageStyles().at(std::size_t(k)).tab, captions.value(k), captionFont()));
     QPainter p(&img);
-    paintStrip(p, img.rect(), tabs, captionFont(helpPageStyles()[0].tab));
+    paintStrip(p, img.rect(), tabs);
     return img;
 }
 
@@ -314,7 +325,7 @@ void TestPagerPainting::elide()
     QFETCH(QString, caption);
     QFETCH(qreal, boxOverText);
     QFETCH(bool, shortened);
-    const QFontMetricsF fm(captionFont(helpPageStyles()[0].tab));
+    const QFontMetricsF fm(captionFont());
     const qreal box = fm.horizontalAdvance(caption) + boxOverText;
     const QString got = elideCaption(caption, fm, box);
     if (!shortened) {

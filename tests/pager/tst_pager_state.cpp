@@ -6,6 +6,8 @@
 #include "pager/TabLook.h"
 #include "pager/TabStripState.h"
 
+#include "PageStyles.h"
+
 #include <QTest>
 
 using namespace zh::pager;

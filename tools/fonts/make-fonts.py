@@ -5,14 +5,17 @@ Each face is cut down to the characters the viewer can show and renamed, so it
 never clashes with an installed face of the same family. The output is
 deterministic: rerun it after a package update and commit what changes.
 
-Needs: fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools
+Needs: fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools (sudo tools/install-deps.sh --fonts)
 Usage: tools/fonts/make-fonts.py [output-dir [arabic-width]]   (default: resources/fonts 0.96)
 """
 import pathlib
 import sys
 
-from fontTools import subset
-from fontTools.ttLib import TTFont
+try:
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+except ImportError:  # said plainly in main()
+    subset = TTFont = None
 
 LATIN = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) + [0x2026]
 ARABIC = (list(range(0x0600, 0x0700)) + list(range(0xFB50, 0xFE00)) + list(range(0xFE70, 0xFF00))
@@ -35,6 +38,15 @@ FACES = [
     ("/usr/share/fonts/truetype/freefarsi/FreeFarsi-Bold.ttf",
      "Zorvane Help Arabic", "Bold", ARABIC, "HelpArabic-Bold.ttf"),
 ]
+# The Debian package of each source folder.
+PACKAGES = {"liberation2": "fonts-liberation2", "noto": "fonts-noto-core", "freefarsi": "fonts-freefarsi"}
+
+
+def missing_packages():
+    missing = [PACKAGES[pathlib.Path(source).parent.name] for source, *_ in FACES if not pathlib.Path(source).exists()]
+    if TTFont is None:
+        missing.append("python3-fonttools")
+    return sorted(set(missing))
 
 
 def rename(font, family, style):
@@ -102,6 +114,10 @@ def build(source, family, style, chars, target, width=1.0):
 
 
 def main():
+    missing = missing_packages()
+    if missing:
+        sys.exit("make-fonts.py: missing Debian packages: %s\n"
+                 "install them with: sudo tools/install-deps.sh --fonts" % " ".join(missing))
     out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "resources/fonts")
     out.mkdir(parents=True, exist_ok=True)
     width = float(sys.argv[2]) if len(sys.argv) > 2 else ARABIC_WIDTH

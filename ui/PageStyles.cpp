@@ -1,6 +1,9 @@
-#include "pager/TabAppearance.h"
+#include "PageStyles.h"
 
-namespace zh::pager {
+using zh::pager::GradientKind;
+using zh::pager::PageAppearance;
+using zh::pager::PageStyle;
+using zh::pager::TabAppearance;
 
 namespace {
 
@@ -35,9 +38,7 @@ constexpr TabAppearance helpTab(TColor color, TColor colorMirrorHot)
     a.BorderColorDown = clNone;
     a.TextColorSelected = Navy;
 
-    a.FontName = "Tahoma";
-    a.FontHeight = 11;
-    a.FontBold = false;
+    a.Font = {TFontFace::Tahoma, 11, false, clWindowText};
     return a;
 }
 
@@ -62,5 +63,3 @@ const std::array<PageStyle, 4>& helpPageStyles()
 {
     return Styles;
 }
-
-} // namespace zh::pager
