@@ -8,34 +8,40 @@
 AreaScaler::AreaScaler(QSize from, QSize to, RowSink sink)
     : m_from(from)
     , m_to(to)
+    , m_perArea(1.0 / (double(from.width()) * from.height()))
     , m_sink(std::move(sink))
     , m_reduced(std::size_t(to.width()) * 4)
     , m_sum(std::size_t(to.width()) * 4)
     , m_out(std::size_t(to.width()))
 {
     Q_ASSERT(to.width() > 0 && to.height() > 0 && to.width() <= from.width() && to.height() <= from.height());
+    const qint64 fw = from.width(), tw = to.width();
+    m_columns.reserve(std::size_t(fw));
+    for (qint64 i = 0; i < fw; ++i) {
+        const qint64 at = i * tw, end = at + tw;
+        const qint64 out = at / fw, split = (out + 1) * fw;
+        m_columns.push_back({int(out), quint32(std::min(end, split) - at), quint32(std::max<qint64>(0, end - split))});
+    }
 }
 
 void AreaScaler::addRow(const QRgb* row)
 {
     if (m_resultRow >= m_to.height())
         return;
-    const qint64 fw = m_from.width(), tw = m_to.width();
     std::fill(m_reduced.begin(), m_reduced.end(), 0);
-    int x = 0;
-    for (int i = 0; i < fw; ++i) {
-        const QRgb p = row[i];
-        for (qint64 at = i * tw, end = at + tw; at < end && x < tw;) {
-            const qint64 next = std::min(end, (x + 1) * fw);
-            const auto weight = quint32(next - at);
-            quint32* out = &m_reduced[std::size_t(x) * 4];
-            out[0] += weight * qBlue(p);
-            out[1] += weight * qGreen(p);
-            out[2] += weight * qRed(p);
-            out[3] += weight * qAlpha(p);
-            at = next;
-            if (at == (x + 1) * fw)
-                ++x;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const Column& c = m_columns[i];
+        const quint32 b = qBlue(row[i]), g = qGreen(row[i]), r = qRed(row[i]), a = qAlpha(row[i]);
+        quint32* out = &m_reduced[std::size_t(c.out) * 4];
+        out[0] += c.first * b;
+        out[1] += c.first * g;
+        out[2] += c.first * r;
+        out[3] += c.first * a;
+        if (c.second) {
+            out[4] += c.second * b;
+            out[5] += c.second * g;
+            out[6] += c.second * r;
+            out[7] += c.second * a;
         }
     }
 
@@ -54,8 +60,7 @@ void AreaScaler::addRow(const QRgb* row)
 
 void AreaScaler::emitRow()
 {
-    const quint64 area = quint64(m_from.width()) * quint64(m_from.height());
-    auto mean = [&](std::size_t k) { return int((m_sum[k] + area / 2) / area); };
+    auto mean = [&](std::size_t k) { return int(double(m_sum[k]) * m_perArea + 0.5); };
     for (std::size_t x = 0; x < m_out.size(); ++x)
         m_out[x] = qRgba(mean(4 * x + 2), mean(4 * x + 1), mean(4 * x), mean(4 * x + 3));
     m_sink(m_out.data());

@@ -24,8 +24,18 @@ public:
 private:
     void emitRow();
 
+    // Where a source column goes: a source pixel is never wider than a result pixel, so it covers at most two.
+    struct Column
+    {
+        int out;
+        quint32 first; // weight in result pixel `out`
+        quint32 second; // weight in the next one
+    };
+
     QSize m_from;
     QSize m_to;
+    std::vector<Column> m_columns;
+    double m_perArea; // one over the sum of a result pixel's weights
     RowSink m_sink;
     int m_sourceRow = 0;
     int m_resultRow = 0;
