@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make qt6-base-dev libfontconfig-dev
+  # pictures decoded row by row (without it, Qt's whole-picture reader stands in)
+  libpng-dev
   # the calligraphic face that the picture generator sets the window icon's title in
   fonts-hosny-amiri
   # the viewer in a virtual display, and the end-to-end tests
