@@ -5,6 +5,7 @@
 #include "Accessibility.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
+#include "TdxSmartImage.h"
 #include "Unit1.h"
 #include "pager/PagerGeometry.h"
 
@@ -59,6 +60,8 @@ class BenchWindow : public QObject
 
 private slots:
     void buildWindow();
+    void decodeFrame_data();
+    void decodeFrame();
     void registerFonts();
     void firstRender_data();
     void firstRender();
@@ -66,12 +69,31 @@ private slots:
     void pageSwitch();
 };
 
-// Pictures decoded, pages and labels built, every caption shaped.
+// Pages and labels built, every caption shaped; the pictures wait for their first paint.
 void BenchWindow::buildWindow()
 {
     QBENCHMARK
     {
         TForm1 form;
+    }
+}
+
+void BenchWindow::decodeFrame_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : {1.0, 1.25, 1.5, 2.0})
+        QTest::addRow("ratio %g", scale) << scale;
+}
+
+// The frame picture made ready for a screen of this density, as the first paint of a page does it.
+void BenchWindow::decodeFrame()
+{
+    QFETCH(qreal, scale);
+    QBENCHMARK
+    {
+        const TdxSmartImage frame(Resources::framePicture);
+        if (frame.at(scale).pieces.empty())
+            qFatal("the frame was not decoded");
     }
 }
 

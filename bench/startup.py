@@ -1,13 +1,16 @@
 """Whole-process start-up of the viewer against a bare Qt window, in Xvfb under openbox.
 
-Usage: /usr/bin/python3 bench/startup.py VIEWER BASELINE [--runs N] [--warmup N]
+Usage: /usr/bin/python3 bench/startup.py VIEWER BASELINE [--earlier VIEWER] [--ratios 1,1.25,1.5,2]
+                                         [--runs N] [--warmup N]
 
 Each run spawns one program and times it until its first painted frame: the moment the
 frame picture's panel colour shows at the page's centre (the bare window is painted in
-that colour). The programs take turns within each round, the first place alternating, so
-that both meet the same machine. The window is then closed as a window manager would and
-the process's peak resident memory is read from its exit status. A private session bus
-stands in for the desktop's (when dbus-daemon is there).
+that colour). The programs take turns within each round, the first place rotating, so
+that all meet the same machine; every device pixel ratio (QT_SCALE_FACTOR) gets its own
+rounds. The window is then closed as a window manager would and the process's peak
+resident memory is read from its exit status. A private session bus stands in for the
+desktop's (when dbus-daemon is there). An earlier build of the viewer (--earlier) joins
+the same rounds, so that a change is measured before and after under the same load.
 """
 
 import argparse
@@ -33,12 +36,15 @@ PROBE = (1 + 529 // 2, 26 + 701 // 2)  # the page's centre, in client coordinate
 PANEL = harness.PANEL_COLOUR
 SIZE = harness.CLIENT_SIZE
 TIMEOUT = 60.0
+# Room for the window at (797, 0) at twice its size: Qt places it in scaled coordinates.
+SCREEN = (2800, 1600)
 
 
 class Watcher:
     """A connection of its own that sees top-level windows being created and painted."""
 
     def __init__(self, name):
+        self.ratio = 1.0
         self.d = xdisplay.Display(name)
         self.root = self.d.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -66,9 +72,14 @@ class Watcher:
             return None
         return p.value[0] if p is not None and len(p.value) else None
 
+    def fits(self, width, height):
+        """Whether a window of this size in device pixels is the client area at the current ratio."""
+        return all(abs(got - want * self.ratio) <= 1 for got, want in zip((width, height), SIZE))
+
     def shows_panel(self, win):
+        x, y = (int(round(c * self.ratio)) for c in PROBE)
         try:
-            raw = win.get_image(PROBE[0], PROBE[1], 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+            raw = win.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
         except xerror.XError:  # not mapped yet
             return False
         return (raw[2], raw[1], raw[0]) == PANEL
@@ -97,7 +108,7 @@ class Watcher:
                     except xerror.XError:
                         candidates.remove(wid)
                         continue
-                    if (g.width, g.height) == SIZE:
+                    if self.fits(g.width, g.height):
                         win = w
                         if self.has_damage:
                             w.damage_create(damage.DamageReportRawRectangles)
@@ -169,10 +180,22 @@ def stripped_size(binary):
         return os.path.getsize(out)
 
 
+def ratio_env(env, ratio):
+    env = dict(env)
+    env["QT_SCALE_FACTOR"] = "%g" % ratio
+    return env
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("viewer")
     parser.add_argument("baseline")
+    parser.add_argument("--earlier", help="an earlier build of the viewer, measured in the same rounds")
+    parser.add_argument("--ratios", default="1,1.25,1.5,2", help="device pixel ratios, comma-separated")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--warmup", type=int, default=2)
     args = parser.parse_args()
@@ -180,42 +203,61 @@ def main():
     if missing:
         print("cannot measure, missing: " + ", ".join(missing))
         return 2
-    programs = {"viewer": os.path.abspath(args.viewer), "baseline": os.path.abspath(args.baseline)}
+    ratios = [float(r) for r in args.ratios.split(",")]
+    programs = {"viewer": os.path.abspath(args.viewer), "bare": os.path.abspath(args.baseline)}
+    if args.earlier:
+        programs["earlier"] = os.path.abspath(args.earlier)
+    names = list(programs)
 
-    session = harness.XSession()
+    times = {(r, n): [] for r in ratios for n in names}
+    peaks = {(r, n): [] for r in ratios for n in names}
+    session = harness.XSession(*SCREEN)
     bus = None
     try:
         bus = start_session_bus(session)
         watcher = Watcher(session.display_name)
         session.park_pointer()
-        times = {name: [] for name in programs}
-        peaks = {name: [] for name in programs}
-        for round_ in range(args.warmup + args.runs):
-            order = list(programs) if round_ % 2 == 0 else list(reversed(programs))
-            for name in order:
-                seconds, peak = run_once(watcher, session.env, programs[name])
-                if round_ >= args.warmup:
-                    times[name].append(seconds)
-                    peaks[name].append(peak)
+        rounds = args.warmup + args.runs
+        for ratio in ratios:
+            watcher.ratio = ratio
+            env = ratio_env(session.env, ratio)
+            for round_ in range(rounds):
+                k = round_ % len(names)
+                for name in names[k:] + names[:k]:
+                    seconds, peak = run_once(watcher, env, programs[name])
+                    warm = round_ >= args.warmup
+                    if warm:
+                        times[ratio, name].append(seconds)
+                        peaks[ratio, name].append(peak)
+                    print("ratio %-4g %s %2d/%d  %-7s %7.1f ms %7.1f MB"
+                          % (ratio, "run   " if warm else "warmup", round_ + 1, rounds, name, 1000 * seconds,
+                             peak / 1024), flush=True)
     finally:
         if bus is not None:
             bus.terminate()
             bus.wait()
         session.close()
 
-    print("%d runs each, interleaved, after %d warm-up rounds" % (args.runs, args.warmup))
-    print("%-9s %12s %9s %9s %14s %12s %12s" % ("program", "median (ms)", "min", "max", "peak RSS (MB)",
-                                                "file (KB)", "stripped"))
+    print()
+    print("%d runs each, interleaved, after %d warm-up rounds; medians" % (args.runs, args.warmup))
+    viewers = [n for n in names if n != "bare"]
+    for name in viewers:
+        print()
+        if len(viewers) > 1:
+            print("%s: %s" % (name, programs[name]))
+        print("| ratio | viewer | bare | viewer/bare | peak RSS over bare |")
+        print("|---|---|---|---|---|")
+        for ratio in ratios:
+            t, b = median(times[ratio, name]), median(times[ratio, "bare"])
+            extra = (median(peaks[ratio, name]) - median(peaks[ratio, "bare"])) / 1024
+            print("| %g | %.1f ms | %.1f ms | %.2f | %+.1f MB |" % (ratio, 1000 * t, 1000 * b, t / b, extra))
+    print()
+    print("%-8s %14s %12s %12s" % ("program", "peak RSS (MB)", "file (KB)", "stripped"))
     for name, binary in programs.items():
-        t = [1000 * s for s in times[name]]
         stripped = stripped_size(binary)
-        print("%-9s %12.1f %9.1f %9.1f %14.1f %12d %12s"
-              % (name, statistics.median(t), min(t), max(t), statistics.median(peaks[name]) / 1024,
+        print("%-8s %14s %12d %12s"
+              % (name, "/".join("%.1f" % (median(peaks[r, name]) / 1024) for r in ratios),
                  os.path.getsize(binary) // 1024, "-" if stripped is None else stripped // 1024))
-    ratio = statistics.median(times["viewer"]) / statistics.median(times["baseline"])
-    extra = (statistics.median(peaks["viewer"]) - statistics.median(peaks["baseline"])) / 1024
-    print("start-up ratio viewer/baseline: %.2f" % ratio)
-    print("peak memory viewer - baseline: %+.1f MB" % extra)
     return 0
 
 

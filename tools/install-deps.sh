@@ -9,7 +9,11 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make qt6-base-dev libfontconfig-dev libdbus-1-dev libxcb1-dev
+  cmake g++ make qt6-base-dev libfontconfig-dev
+  # the desktop underneath: the session bus looked at before Qt's bridge uses it, the window's hints to X11
+  libdbus-1-dev libxcb1-dev
+  # pictures decoded row by row (without it, Qt's whole-picture reader stands in)
+  libpng-dev
   # the calligraphic face that the picture generator sets the window icon's title in
   fonts-hosny-amiri
   # the viewer in a virtual display, and the end-to-end tests

@@ -3,7 +3,6 @@
 #include <QtEndian>
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -40,61 +39,6 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data)
     appendBigEndian(out, crc32(typed));
 }
 
-int paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
-}
-
-// One filtered scanline per the PNG filter types; the filter with the smallest sum of signed bytes wins, the usual
-// heuristic for compressing well.
-QByteArray filterRow(const QByteArray& row, const QByteArray& previous)
-{
-    constexpr int bpp = 4;
-    const int n = int(row.size());
-    QByteArray best;
-    long bestCost = -1;
-    for (int type = 0; type < 5; ++type) {
-        QByteArray candidate(n + 1, Qt::Uninitialized);
-        candidate[0] = char(type);
-        long cost = 0;
-        for (int i = 0; i < n; ++i) {
-            const int x = quint8(row[i]);
-            const int a = i >= bpp ? quint8(row[i - bpp]) : 0;
-            const int b = quint8(previous[i]);
-            const int c = i >= bpp ? quint8(previous[i - bpp]) : 0;
-            int predicted = 0;
-            switch (type) {
-            case 1:
-                predicted = a;
-                break;
-            case 2:
-                predicted = b;
-                break;
-            case 3:
-                predicted = (a + b) / 2;
-                break;
-            case 4:
-                predicted = paeth(a, b, c);
-                break;
-            default:
-                break;
-            }
-            const auto value = quint8(x - predicted);
-            candidate[i + 1] = char(value);
-            cost += std::abs(int(qint8(value)));
-        }
-        if (bestCost < 0 || cost < bestCost) {
-            bestCost = cost;
-            best = candidate;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 QByteArray encodePng(const QImage& image)
@@ -103,20 +47,19 @@ QByteArray encodePng(const QImage& image)
     const int width = src.width();
     const int height = src.height();
 
-    QByteArray raw;
-    raw.reserve(height * (width * 4 + 1));
-    QByteArray previous(width * 4, '\0');
+    // Every row unfiltered (filter type 0): for this artwork deflate alone packs tighter than with the per-row
+    // filters, and the reader then has no filter to undo, which takes most of its time with the others.
+    QByteArray raw(qsizetype(height) * (width * 4 + 1), Qt::Uninitialized);
+    char* out = raw.data();
     for (int y = 0; y < height; ++y) {
-        QByteArray row(width * 4, Qt::Uninitialized);
+        *out++ = 0;
         const auto* pixels = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            row[x * 4] = char(qRed(pixels[x]));
-            row[x * 4 + 1] = char(qGreen(pixels[x]));
-            row[x * 4 + 2] = char(qBlue(pixels[x]));
-            row[x * 4 + 3] = char(qAlpha(pixels[x]));
+            *out++ = char(qRed(pixels[x]));
+            *out++ = char(qGreen(pixels[x]));
+            *out++ = char(qBlue(pixels[x]));
+            *out++ = char(qAlpha(pixels[x]));
         }
-        raw.append(filterRow(row, previous));
-        previous = row;
     }
 
     QByteArray header;

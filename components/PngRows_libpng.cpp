@@ -1,0 +1,74 @@
+#include "PngRows.h"
+
+#include <QtGlobal>
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Source
+{
+    const QByteArray* bytes;
+    qsizetype at;
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (qsizetype(count) > source->bytes->size() - source->at)
+        png_error(png, "truncated");
+    std::memcpy(out, source->bytes->constData() + source->at, count);
+    source->at += qsizetype(count);
+}
+
+// Everything that lives across setjmp is made before it: a longjmp from libpng skips destructors.
+bool readRows(png_structp png, png_infop info, Source& source, std::vector<png_byte>& line,
+    const std::function<void(const QRgb*)>& row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &source, readBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        return false; // rows come in passes; not worth streaming
+    // Any PNG to 8-bit ARGB, as QRgb lies in memory.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        png_set_bgr(png);
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        png_set_add_alpha(png, 0xff, PNG_FILLER_BEFORE);
+    }
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width * 4)
+        return false;
+    line.resize(std::size_t(width) * 4);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, line.data(), nullptr);
+        row(reinterpret_cast<const QRgb*>(line.data()));
+    }
+    return true;
+}
+
+} // namespace
+
+bool readPngRows(const QByteArray& bytes, const std::function<void(const QRgb* row)>& row)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    Source source{&bytes, 0};
+    std::vector<png_byte> line;
+    const bool ok = info && readRows(png, info, source, line, row);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return ok;
+}

@@ -1,0 +1,106 @@
+#include "StripPicture.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+void StripPicture::paint(QPainter& painter) const
+{
+    for (const Piece& piece : pieces) {
+        if (piece.pixels.isNull())
+            painter.fillRect(piece.rect, QColor::fromRgba(piece.colour));
+        else
+            painter.drawImage(piece.rect.topLeft(), piece.pixels);
+    }
+}
+
+qsizetype StripPicture::pixelBytes() const
+{
+    qsizetype bytes = 0;
+    for (const Piece& piece : pieces)
+        bytes += piece.pixels.sizeInBytes();
+    return bytes;
+}
+
+StripBuilder::StripBuilder(QSize size, qreal scale)
+    : m_strip(size.width(), kStripHeight, QImage::Format_ARGB32)
+{
+    m_picture.size = size;
+    m_picture.scale = scale;
+}
+
+void StripBuilder::addRow(const QRgb* row)
+{
+    std::memcpy(m_strip.scanLine(m_rows), row, std::size_t(m_strip.width()) * sizeof(QRgb));
+    if (++m_rows == kStripHeight)
+        closeStrip();
+}
+
+StripPicture StripBuilder::finish()
+{
+    closeStrip();
+    m_strip = QImage();
+    return std::move(m_picture);
+}
+
+namespace {
+
+// Opaque pixels go to the screen as they are; others are premultiplied once here rather than at every paint.
+QImage ready(QImage pixels, bool opaque)
+{
+    if (opaque)
+        pixels.reinterpretAsFormat(QImage::Format_RGB32);
+    else
+        pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return pixels;
+}
+
+} // namespace
+
+void StripBuilder::closeStrip()
+{
+    if (m_rows == 0)
+        return;
+    const int width = m_strip.width();
+    const auto* first = reinterpret_cast<const QRgb*>(m_strip.constScanLine(0));
+    std::vector<bool> uniform(std::size_t(width), true); // the column is one colour down the strip
+    QRgb alpha = 0xff000000;
+    for (int y = 0; y < m_rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            alpha &= line[x];
+            if (line[x] != first[x])
+                uniform[std::size_t(x)] = false;
+        }
+    }
+    const bool opaque = (alpha & 0xff000000) == 0xff000000;
+
+    // The widest run of uniform columns in one colour.
+    int spanLeft = 0, spanWidth = 0;
+    for (int x = 0; x < width;) {
+        int end = x;
+        while (end < width && uniform[std::size_t(end)] && first[end] == first[x])
+            ++end;
+        if (end - x > spanWidth) {
+            spanLeft = x;
+            spanWidth = end - x;
+        }
+        x = std::max(end, x + 1);
+    }
+
+    auto add = [&](int left, int right) {
+        if (right > left) {
+            m_picture.pieces.push_back({QRect(left, m_top, right - left, m_rows),
+                ready(m_strip.copy(left, 0, right - left, m_rows), opaque), 0});
+        }
+    };
+    if (spanWidth >= kMinimumSpan) {
+        add(0, spanLeft);
+        m_picture.pieces.push_back({QRect(spanLeft, m_top, spanWidth, m_rows), QImage(), first[spanLeft]});
+        add(spanLeft + spanWidth, width);
+    } else {
+        add(0, width);
+    }
+    m_top += m_rows;
+    m_rows = 0;
+}

@@ -1,0 +1,159 @@
+// Pictures as the screen gets them: area averaging row by row, and strips that hold a one-colour span as a colour.
+
+#include "AreaScaler.h"
+#include "StripPicture.h"
+#include "TdxSmartImage.h"
+
+#include <QColorSpace>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+QImage noise(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    }
+    return image;
+}
+
+QImage scaledByRows(const QImage& source, QSize to)
+{
+    QImage out(to, QImage::Format_ARGB32);
+    int y = 0;
+    AreaScaler scaler(source.size(), to, [&](const QRgb* row) {
+        QVERIFY(y < to.height());
+        std::copy(row, row + to.width(), reinterpret_cast<QRgb*>(out.scanLine(y++)));
+    });
+    for (int row = 0; row < source.height(); ++row)
+        scaler.addRow(reinterpret_cast<const QRgb*>(source.constScanLine(row)));
+    return y == to.height() ? out : QImage();
+}
+
+StripPicture stripsOf(const QImage& image)
+{
+    StripBuilder builder(image.size(), 1);
+    for (int y = 0; y < image.height(); ++y)
+        builder.addRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
+    return builder.finish();
+}
+
+QImage painted(const StripPicture& picture)
+{
+    QImage out(picture.size, QImage::Format_RGB32);
+    out.fill(Qt::magenta);
+    QPainter painter(&out);
+    picture.paint(painter);
+    return out;
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+class TestStripPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each result pixel is the mean of the area it covers, partial pixels by their share.
+    void areaMean_data()
+    {
+        QTest::addColumn<QList<QRgb>>("row");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<QRgb>>("expected");
+        QTest::newRow("halves") << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(10, 20, 30), qRgb(30, 40, 50)}
+                                << 2 << QList<QRgb>{qRgb(128, 128, 128), qRgb(20, 30, 40)};
+        // Three to two: the middle pixel counts half for each result pixel.
+        QTest::newRow("three to two") << QList<QRgb>{qRgb(90, 0, 0), qRgb(0, 90, 0), qRgb(0, 0, 90)} << 2
+                                      << QList<QRgb>{qRgb(60, 30, 0), qRgb(0, 30, 60)};
+        QTest::newRow("to one") << QList<QRgb>{qRgb(3, 6, 9), qRgb(6, 9, 12), qRgb(9, 12, 15)} << 1
+                                << QList<QRgb>{qRgb(6, 9, 12)};
+        QTest::newRow("alone") << QList<QRgb>{qRgba(1, 2, 3, 4)} << 1 << QList<QRgb>{qRgba(1, 2, 3, 4)};
+    }
+    void areaMean()
+    {
+        QFETCH(QList<QRgb>, row);
+        QFETCH(int, to);
+        QFETCH(QList<QRgb>, expected);
+        // The same row twice down, scaled to one row: the vertical pass must not change it.
+        QImage source(int(row.size()), 2, QImage::Format_ARGB32);
+        for (int x = 0; x < row.size(); ++x)
+            source.setPixel(x, 0, row[x]), source.setPixel(x, 1, row[x]);
+        const QImage out = scaledByRows(source, QSize(to, 1));
+        QCOMPARE(out.size(), QSize(to, 1));
+        for (int x = 0; x < to; ++x)
+            QCOMPARE(QColor::fromRgba(out.pixel(x, 0)), QColor::fromRgba(expected[x]));
+    }
+
+    // Fractional steps both ways: every row comes out once, and the result is what Qt's own smooth scaling gives.
+    void agreesWithSmoothScaling_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("1.25 from twice the size") << QSize(160, 96) << QSize(100, 60);
+        QTest::newRow("1.5 from twice the size") << QSize(160, 96) << QSize(120, 72);
+        QTest::newRow("odd sizes") << QSize(131, 77) << QSize(97, 50);
+    }
+    void agreesWithSmoothScaling()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        // Blocks of colour, so that the two filters may differ only at block edges.
+        const QImage source = noise(from / 8, 7).scaled(from);
+        const QImage ours = scaledByRows(source, to);
+        QVERIFY(!ours.isNull());
+        const QImage theirs = source.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double difference = meanDifference(ours, theirs);
+        QVERIFY2(difference < 3, qPrintable(QString::number(difference)));
+    }
+
+    // Strips paint back exactly what they were given, whatever their shape.
+    void stripsPaintTheirRows_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QImage framed = noise(QSize(300, 100), 3);
+        QPainter(&framed).fillRect(QRect(40, 20, 200, 70), QColor(254, 254, 225));
+        QTest::newRow("flat centre") << framed;
+        QTest::newRow("no flat span") << noise(QSize(70, 45), 4);
+        QImage flat(QSize(90, 33), QImage::Format_ARGB32);
+        flat.fill(qRgb(1, 2, 3));
+        QTest::newRow("one colour") << flat;
+    }
+    void stripsPaintTheirRows()
+    {
+        QFETCH(QImage, image);
+        QCOMPARE(painted(stripsOf(image)), image.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The frame at twice the density: its panel is held as a colour, so it costs well under a decoded copy.
+    void frameHeldSmall()
+    {
+        const TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
+        const StripPicture& dense = frame.at(2);
+        QCOMPARE(dense.size, QSize(1080, 1556));
+        QVERIFY2(dense.pixelBytes() < 1080 * 1556 * 4 / 2, qPrintable(QString::number(dense.pixelBytes())));
+        QImage large = QImage(QStringLiteral(":/pictures/frame@2x.png")).convertToFormat(QImage::Format_RGB32);
+        large.setDevicePixelRatio(1);
+        large.setColorSpace(QColorSpace()); // pixels only
+        QCOMPARE(painted(dense), large);
+    }
+};
+
+QTEST_MAIN(TestStripPicture)
+#include "test_strip_picture.moc"
