@@ -42,6 +42,14 @@ function(zorvane_add_platform_files target)
         if(MSVC)
             # The resource script already carries the manifest; the linker's own would clash with it.
             target_link_options(${target} PRIVATE /MANIFEST:NO)
+        elseif(MINGW)
+            # One executable that needs nothing beside it: the C++ runtime and threads linked in, what is never
+            # reached dropped, symbols stripped.
+            target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all)
+        endif()
+        # Qt links every platform plugin it has into a static build; the desktop's own is the one needed.
+        if(COMMAND qt_import_plugins AND TARGET Qt6::QWindowsIntegrationPlugin)
+            qt_import_plugins(${target} INCLUDE Qt6::QWindowsIntegrationPlugin EXCLUDE_BY_TYPE platforms styles)
         endif()
     elseif(UNIX AND NOT APPLE)
         include(GNUInstallDirs)

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds Qt for Windows once, from Debian's own qt6-base source, into a cache folder outside the work tree, and
+# prints that folder. A folder already built for the same source version and options is reused.
+#
+#   tools/windows/build-qt.sh            # the folder: $ZORVANE_WINDOWS_CACHE, else ~/.cache/zorvane-help
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # host tools and target libraries must match
+options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DFEATURE_optimize_size=ON
+  # Lets the viewer's link drop every function and datum it never reaches.
+  "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
+  "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
+  -DBUILD_SHARED_LIBS=OFF
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  # Debian's moc, rcc and uic serve as the host tools.
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  # Everything the executable carries is bundled; nothing is looked for at run time.
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_vulkan=OFF
+  # Debian's source drops the bundled tablet header the Windows plugin includes.
+  -DFEATURE_tabletevent=OFF
+  # The Windows plugin does not compile with either on; the viewer paints with the raster engine anyway.
+  -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF
+  # direct2d stays on: without it the DirectWrite font database is not built and the link fails.
+)
+stamp=$(printf '%s\n' "$version" "${options[@]}" "$(cat "$here/mingw-w64.cmake")" | sha256sum | cut -c1-12)
+cache=${ZORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-help}
+prefix=$cache/qt-${version%%+*}-mingw-$stamp
+
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$cache/work-$stamp
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+cd "$work"
+if ! apt-get source --download-only "qt6-base=$version" >/dev/null 2>&1; then
+  # The source lines for the archive the binaries come from.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -n 's/^Types: deb$/Types: deb-src/;/^Types:\|^URIs:\|^Suites:\|^Components:\|^Signed-By:\|^$/p' \
+      /etc/apt/sources.list.d/debian.sources >/etc/apt/sources.list.d/zorvane-deb-src.sources
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/zorvane-deb-src.list
+  fi
+  apt-get update -q >&2
+  apt-get source --download-only "qt6-base=$version" >&2
+fi
+dpkg-source --no-check -x qt6-base_*.dsc src >&2
+
+started=$(date +%s)
+cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  "${options[@]}" >&2
+cmake --build build --parallel >&2
+cmake --install build >&2
+echo "Qt $version for Windows built in $(($(date +%s) - started)) s" >&2
+touch "$prefix/.complete"
+cd /
+rm -rf "$work"
+echo "$prefix"
