@@ -1,0 +1,26 @@
+/* Prints what Windows holds of the help window: its styles, owner, outer and client rectangles in screen
+   coordinates, and whether the taskbar lists it. Built with the same toolchain as the viewer, run under Wine. */
+
+#include <stdio.h>
+#include <windows.h>
+
+int wmain(void)
+{
+    const wchar_t caption[] = L"\x0627\x0644\x0645\x0633\x0627\x0639\x062F\x0629";
+    HWND hwnd = FindWindowW(NULL, caption);
+    if (!hwnd) {
+        puts("window: none");
+        return 1;
+    }
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    printf("style: 0x%08lx\n", (unsigned long)GetWindowLongPtrW(hwnd, GWL_STYLE));
+    printf("exstyle: 0x%08lx\n", (unsigned long)GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    printf("owner: %s\n", GetWindow(hwnd, GW_OWNER) ? "yes" : "none");
+    printf("outer: %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+    printf("client: %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    return 0;
+}
