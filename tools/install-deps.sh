@@ -2,9 +2,10 @@
 # Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
 # when something is missing. Ends with one line saying what it found and what it installed.
 #
-#   tools/install-deps.sh [--fonts]
+#   tools/install-deps.sh [--fonts] [--windows]
 #
-#   --fonts   also what the face generator, tools/fonts/make-fonts.py, reads and runs with
+#   --fonts     also what the face generator, tools/fonts/make-fonts.py, reads and runs with
+#   --windows   also the Windows cross-build (tools/windows/build.sh) and its tests: MinGW-w64, Ninja, Wine, pefile
 set -euo pipefail
 
 packages=(
@@ -27,6 +28,7 @@ packages=(
 )
 # Optional groups, one flag each.
 fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev wine wine64 python3-pefile)
 
 usage() { sed -n 's/^#   /  /p' "$0"; }
 
@@ -34,6 +36,7 @@ groups=()
 for arg in "$@"; do
   case $arg in
     --fonts) packages+=("${fonts_packages[@]}") groups+=(fonts) ;;
+    --windows) packages+=("${windows_packages[@]}") groups+=(windows) ;;
     -h | --help) usage; exit 0 ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
   esac
