@@ -6,7 +6,7 @@
 #include "TAdvOfficePager.h"
 #include "TestMain.h"
 #include "Unit1.h"
-#include "VirtualTime.h"
+#include "WindowVirtualTime.h"
 #include "pager/PagerGeometry.h"
 #include "pager/TabStripState.h"
 
@@ -20,13 +20,6 @@
 using namespace zh::pager;
 
 namespace {
-
-// Before the application object exists, so that it adopts this dispatcher instead of the platform's.
-const bool g_virtualTime = [] {
-    VirtualTimeDispatcher::install();
-    TAdvOfficePager::setClock([] { return VirtualTimeDispatcher::instance()->now(); });
-    return true;
-}();
 
 constexpr quint64 kDefaultSeed = 20240917;
 constexpr int kDefaultEvents = 20000;

@@ -2,29 +2,15 @@
 // kept had it run all along. Virtual time makes the beat exact.
 
 #include "TAdvOfficePager.h"
+#include "TabPoints.h"
 #include "TestMain.h"
 #include "Unit1.h"
-#include "VirtualTime.h"
+#include "WindowVirtualTime.h"
 
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace zh::pager;
-
-namespace {
-
-const bool g_virtualTime = [] {
-    VirtualTimeDispatcher::install();
-    TAdvOfficePager::setClock([] { return VirtualTimeDispatcher::instance()->now(); });
-    return true;
-}();
-
-QPoint tabCentre(int k)
-{
-    return QPoint(5 + 129 * k + 62, 15);
-}
-
-} // namespace
 
 class TestRestingStrip : public QObject
 {

@@ -5,6 +5,7 @@
 #include "Accessibility.h"
 #include "AccessibleSelection.h"
 #include "TAdvOfficePager.h"
+#include "TabPoints.h"
 #include "TestMain.h"
 #include "Unit1.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 const QPoint kOverThePage(300, 400);
-
-QPoint tabCentre(int k)
-{
-    return QPoint(5 + 129 * k + 62, 15);
-}
 
 // Counts the paints a widget receives.
 class PaintCount : public QObject

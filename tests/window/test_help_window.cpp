@@ -5,6 +5,7 @@
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TabPoints.h"
 #include "TestMain.h"
 #include "Unit1.h"
 
@@ -45,11 +46,6 @@ QRect inkBounds(const QImage& ink)
             if (isInk(ink, x, y))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
-}
-
-QPoint tabCentre(int k)
-{
-    return QPoint(5 + 129 * k + 62, 15);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // their timers, what each step repaints, presses, and what never changes the page.
 
 #include "TAdvOfficePager.h"
+#include "TabPoints.h"
 #include "TestMain.h"
 #include "Unit1.h"
 
@@ -10,11 +11,6 @@
 #include <memory>
 
 namespace {
-
-QPoint tabCentre(int k)
-{
-    return QPoint(5 + 129 * k + 62, 15);
-}
 
 bool near(QRgb c, int r, int g, int b, int tolerance = 3)
 {

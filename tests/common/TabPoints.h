@@ -1,0 +1,12 @@
+#pragma once
+
+// Where a test points at a tab: the middle of its visible part, in pager (and window) coordinates.
+
+#include "pager/PagerGeometry.h"
+
+#include <QPoint>
+
+inline QPoint tabCentre(int k)
+{
+    return QPoint(zh::pager::tabLeft(k) + zh::pager::TabSettings::Width / 2, 15);
+}
