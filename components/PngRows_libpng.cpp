@@ -31,6 +31,10 @@ bool readRows(png_structp png, png_infop info, Source& source, std::vector<png_b
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, &source, readBytes);
+#ifdef PNG_IGNORE_ADLER32
+    // The pictures are the executable's own; the zlib checksum costs a sizeable share of the inflating.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

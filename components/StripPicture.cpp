@@ -63,23 +63,27 @@ void StripBuilder::closeStrip()
         return;
     const int width = m_strip.width();
     const auto* first = reinterpret_cast<const QRgb*>(m_strip.constScanLine(0));
-    std::vector<bool> uniform(std::size_t(width), true); // the column is one colour down the strip
+    // Bits in which each column differs from its top pixel somewhere down the strip: a branch-free loop the compiler
+    // vectorises, since it runs over every pixel of the picture.
+    std::vector<QRgb> differs(std::size_t(width), 0);
     QRgb alpha = 0xff000000;
-    for (int y = 0; y < m_rows; ++y) {
+    for (int y = 1; y < m_rows; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             alpha &= line[x];
-            if (line[x] != first[x])
-                uniform[std::size_t(x)] = false;
+            differs[std::size_t(x)] |= line[x] ^ first[x];
         }
     }
+    for (int x = 0; x < width; ++x)
+        alpha &= first[x];
+    const auto uniform = [&](int x) { return differs[std::size_t(x)] == 0; };
     const bool opaque = (alpha & 0xff000000) == 0xff000000;
 
     // The widest run of uniform columns in one colour.
     int spanLeft = 0, spanWidth = 0;
     for (int x = 0; x < width;) {
         int end = x;
-        while (end < width && uniform[std::size_t(end)] && first[end] == first[x])
+        while (end < width && uniform(end) && first[end] == first[x])
             ++end;
         if (end - x > spanWidth) {
             spanLeft = x;
