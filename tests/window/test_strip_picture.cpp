@@ -153,6 +153,29 @@ private slots:
         large.setColorSpace(QColorSpace()); // pixels only
         QCOMPARE(painted(dense), large);
     }
+
+    // Between 1 and 2 the screen gets the large frame averaged down to its size: from a variant made beforehand where
+    // there is one, at start-up otherwise, the same pixels either way.
+    void frameAtFractionalDensities_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("125 %, made beforehand") << 1.25;
+        QTest::newRow("150 %, made beforehand") << 1.5;
+        QTest::newRow("175 %, averaged at start-up") << 1.75;
+    }
+    void frameAtFractionalDensities()
+    {
+        QFETCH(qreal, scale);
+        const TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
+        const StripPicture& held = frame.at(scale);
+        QCOMPARE(held.scale, scale);
+        const QSize size = scaledSize(QSize(540, 778), scale);
+        QCOMPARE(held.size, size);
+        QImage large = QImage(QStringLiteral(":/pictures/frame@2x.png")).convertToFormat(QImage::Format_ARGB32);
+        large.setColorSpace(QColorSpace());
+        QImage expected = scaledByRows(large, size).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(painted(held), expected);
+    }
 };
 
 QTEST_MAIN(TestStripPicture)
