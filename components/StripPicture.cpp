@@ -22,8 +22,9 @@ qsizetype StripPicture::pixelBytes() const
     return bytes;
 }
 
-StripBuilder::StripBuilder(QSize size, qreal scale)
-    : m_strip(size.width(), kStripHeight, QImage::Format_ARGB32)
+StripBuilder::StripBuilder(QSize size, qreal scale, QImage::Format rowFormat)
+    : m_rowFormat(rowFormat)
+    , m_strip(size.width(), kStripHeight, rowFormat)
 {
     m_picture.size = size;
     m_picture.scale = scale;
@@ -61,6 +62,21 @@ void StripBuilder::closeStrip()
 {
     if (m_rows == 0)
         return;
+    if (m_rowFormat != QImage::Format_ARGB32) {
+        // In place, once for the strip's rows. On little-endian machines red and blue trade places, in a loop the
+        // compiler vectorises: Qt's conversions take four to six times as many instructions a pixel.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            m_strip.reinterpretAsFormat(QImage::Format_ARGB32);
+            auto* pixels = reinterpret_cast<QRgb*>(m_strip.bits());
+            const qsizetype count = qsizetype(m_strip.width()) * m_rows;
+            for (qsizetype i = 0; i < count; ++i) {
+                const QRgb p = pixels[i];
+                pixels[i] = (p & 0xff00ff00) | (p >> 16 & 0xff) | (p & 0xff) << 16;
+            }
+        } else {
+            m_strip.convertTo(QImage::Format_ARGB32);
+        }
+    }
     const int width = m_strip.width();
     const auto* first = reinterpret_cast<const QRgb*>(m_strip.constScanLine(0));
     // Bits in which each column differs from its top pixel somewhere down the strip: a branch-free loop the compiler
@@ -107,4 +123,5 @@ void StripBuilder::closeStrip()
     }
     m_top += m_rows;
     m_rows = 0;
+    m_strip.reinterpretAsFormat(m_rowFormat);
 }

@@ -25,7 +25,7 @@ StripPicture decode(const QString& path, qreal scale, QSize size)
     const QSize stored = QImageReader(path).size();
     if (!stored.isValid())
         return {};
-    StripBuilder strips(size, scale);
+    StripBuilder strips(size, scale, pngRowFormat);
     const auto keep = [&](const QRgb* row) { strips.addRow(row); };
     bool read = false;
     if (size == stored) {
