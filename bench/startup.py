@@ -1,7 +1,7 @@
 """Whole-process start-up of the viewer against a bare Qt window, in Xvfb under openbox.
 
 Usage: /usr/bin/python3 bench/startup.py VIEWER BASELINE [--earlier VIEWER] [--ratios 1,1.25,1.5,2]
-                                         [--runs N] [--warmup N]
+                                         [--runs N] [--warmup N] [--instructions]
 
 Each run spawns one program and times it until its first painted frame: the moment the
 frame picture's panel colour shows at the page's centre (the bare window is painted in
@@ -11,6 +11,10 @@ rounds. The window is then closed as a window manager would and the process's pe
 resident memory is read from its exit status. A private session bus stands in for the
 desktop's (when dbus-daemon is there). An earlier build of the viewer (--earlier) joins
 the same rounds, so that a change is measured before and after under the same load.
+
+With --instructions, each program instead starts once per ratio under callgrind (valgrind) and
+the instructions it executed from spawn to the window's close are printed: a count that load
+on the machine leaves unchanged, where times vary a lot.
 """
 
 import argparse
@@ -180,6 +184,27 @@ def stripped_size(binary):
         return os.path.getsize(out)
 
 
+def count_instructions(watcher, env, binary, out):
+    """Instructions of one start under callgrind, to the first frame and the window's close."""
+    argv = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, binary]
+    with open(os.devnull, "wb") as null:
+        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+    try:
+        _, win = watcher.first_frame(proc, time.perf_counter())
+        watcher.close(win)
+        proc.wait(TIMEOUT)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    watcher.drain()
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:"):
+                return int(line.split()[1])
+    raise RuntimeError("no summary in " + out)
+
+
 def ratio_env(env, ratio):
     env = dict(env)
     env["QT_SCALE_FACTOR"] = "%g" % ratio
@@ -198,8 +223,10 @@ def main():
     parser.add_argument("--ratios", default="1,1.25,1.5,2", help="device pixel ratios, comma-separated")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--instructions", action="store_true", help="count instructions under callgrind instead")
     args = parser.parse_args()
-    missing = harness.missing_requirements()
+    missing = harness.missing_requirements() + ([] if not args.instructions or shutil.which("valgrind")
+                                                else ["valgrind"])
     if missing:
         print("cannot measure, missing: " + ", ".join(missing))
         return 2
@@ -217,6 +244,16 @@ def main():
         bus = start_session_bus(session)
         watcher = Watcher(session.display_name)
         session.park_pointer()
+        if args.instructions:
+            with tempfile.TemporaryDirectory() as tmp:
+                print("| ratio | " + " | ".join(names) + " |")
+                print("|---|" + "---|" * len(names))
+                for ratio in ratios:
+                    watcher.ratio = ratio
+                    env = ratio_env(session.env, ratio)
+                    counts = [count_instructions(watcher, env, programs[n], os.path.join(tmp, n)) for n in names]
+                    print("| %g | " % ratio + " | ".join("%.1f M" % (c / 1e6) for c in counts) + " |", flush=True)
+            return 0
         rounds = args.warmup + args.runs
         for ratio in ratios:
             watcher.ratio = ratio

@@ -10,6 +10,12 @@
 #include <functional>
 #include <vector>
 
+// A picture of `size` layout pixels shown at `scale` device pixels each, in whole device pixels.
+inline QSize scaledSize(QSize size, double scale)
+{
+    return {qRound(size.width() * scale), qRound(size.height() * scale)};
+}
+
 class AreaScaler
 {
 public:

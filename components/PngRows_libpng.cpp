@@ -31,22 +31,20 @@ bool readRows(png_structp png, png_infop info, Source& source, std::vector<png_b
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, &source, readBytes);
+#ifdef PNG_IGNORE_ADLER32
+    // The pictures are the executable's own; the zlib checksum costs a sizeable share of the inflating.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
         return false; // rows come in passes; not worth streaming
-    // Any PNG to 8-bit ARGB, as QRgb lies in memory.
+    // Any PNG to 8-bit red, green, blue, alpha; the frame pictures are that already and need no transformation.
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        png_set_bgr(png);
-        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    } else {
-        png_set_swap_alpha(png);
-        png_set_add_alpha(png, 0xff, PNG_FILLER_BEFORE);
-    }
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != width * 4)
         return false;

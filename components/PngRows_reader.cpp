@@ -12,7 +12,7 @@ bool readPngRows(const QByteArray& bytes, const std::function<void(const QRgb* r
     QImage image = QImageReader(&buffer, "png").read();
     if (image.isNull())
         return false;
-    image.convertTo(QImage::Format_ARGB32);
+    image.convertTo(pngRowFormat);
     for (int y = 0; y < image.height(); ++y)
         row(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
     return true;

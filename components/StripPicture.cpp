@@ -22,8 +22,9 @@ qsizetype StripPicture::pixelBytes() const
     return bytes;
 }
 
-StripBuilder::StripBuilder(QSize size, qreal scale)
-    : m_strip(size.width(), kStripHeight, QImage::Format_ARGB32)
+StripBuilder::StripBuilder(QSize size, qreal scale, QImage::Format rowFormat)
+    : m_rowFormat(rowFormat)
+    , m_strip(size.width(), kStripHeight, rowFormat)
 {
     m_picture.size = size;
     m_picture.scale = scale;
@@ -61,25 +62,44 @@ void StripBuilder::closeStrip()
 {
     if (m_rows == 0)
         return;
+    if (m_rowFormat != QImage::Format_ARGB32) {
+        // In place, once for the strip's rows. On little-endian machines red and blue trade places, in a loop the
+        // compiler vectorises: Qt's conversions take four to six times as many instructions a pixel.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            m_strip.reinterpretAsFormat(QImage::Format_ARGB32);
+            auto* pixels = reinterpret_cast<QRgb*>(m_strip.bits());
+            const qsizetype count = qsizetype(m_strip.width()) * m_rows;
+            for (qsizetype i = 0; i < count; ++i) {
+                const QRgb p = pixels[i];
+                pixels[i] = (p & 0xff00ff00) | (p >> 16 & 0xff) | (p & 0xff) << 16;
+            }
+        } else {
+            m_strip.convertTo(QImage::Format_ARGB32);
+        }
+    }
     const int width = m_strip.width();
     const auto* first = reinterpret_cast<const QRgb*>(m_strip.constScanLine(0));
-    std::vector<bool> uniform(std::size_t(width), true); // the column is one colour down the strip
+    // Bits in which each column differs from its top pixel somewhere down the strip: a branch-free loop the compiler
+    // vectorises, since it runs over every pixel of the picture.
+    std::vector<QRgb> differs(std::size_t(width), 0);
     QRgb alpha = 0xff000000;
-    for (int y = 0; y < m_rows; ++y) {
+    for (int y = 1; y < m_rows; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y));
         for (int x = 0; x < width; ++x) {
             alpha &= line[x];
-            if (line[x] != first[x])
-                uniform[std::size_t(x)] = false;
+            differs[std::size_t(x)] |= line[x] ^ first[x];
         }
     }
+    for (int x = 0; x < width; ++x)
+        alpha &= first[x];
+    const auto uniform = [&](int x) { return differs[std::size_t(x)] == 0; };
     const bool opaque = (alpha & 0xff000000) == 0xff000000;
 
     // The widest run of uniform columns in one colour.
     int spanLeft = 0, spanWidth = 0;
     for (int x = 0; x < width;) {
         int end = x;
-        while (end < width && uniform[std::size_t(end)] && first[end] == first[x])
+        while (end < width && uniform(end) && first[end] == first[x])
             ++end;
         if (end - x > spanWidth) {
             spanLeft = x;
@@ -103,4 +123,5 @@ void StripBuilder::closeStrip()
     }
     m_top += m_rows;
     m_rows = 0;
+    m_strip.reinterpretAsFormat(m_rowFormat);
 }

@@ -39,7 +39,8 @@ public:
     // Narrower one-colour spans are not worth a piece of their own.
     static constexpr int kMinimumSpan = 64;
 
-    StripBuilder(QSize size, qreal scale);
+    // Rows come in `rowFormat`, straight (not premultiplied) 32 bits a pixel: ARGB32 or RGBA8888.
+    StripBuilder(QSize size, qreal scale, QImage::Format rowFormat = QImage::Format_ARGB32);
 
     void addRow(const QRgb* row);
     // The picture, once every row has been added.
@@ -49,7 +50,8 @@ private:
     void closeStrip();
 
     StripPicture m_picture;
-    QImage m_strip; // the strip being filled, in straight ARGB
+    QImage::Format m_rowFormat;
+    QImage m_strip; // the strip being filled
     int m_rows = 0; // rows filled in it
     int m_top = 0; // its first row in the picture
 };

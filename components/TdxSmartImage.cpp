@@ -25,7 +25,7 @@ StripPicture decode(const QString& path, qreal scale, QSize size)
     const QSize stored = QImageReader(path).size();
     if (!stored.isValid())
         return {};
-    StripBuilder strips(size, scale);
+    StripBuilder strips(size, scale, pngRowFormat);
     const auto keep = [&](const QRgb* row) { strips.addRow(row); };
     bool read = false;
     if (size == stored) {
@@ -43,23 +43,30 @@ TdxSmartImage::TdxSmartImage(const QString& path)
     : m_path(path)
     , m_size(QImageReader(path).size())
 {
-    QString dense = path;
-    dense.insert(path.lastIndexOf(u'.'), QLatin1String("@2x"));
-    if (QFile::exists(dense))
-        m_densePath = dense;
+    // The pictures made beforehand for denser screens: the large one to scale down from, and the scaled-down ones
+    // of the usual fractional densities, which spare the screen that averaging at start-up.
+    for (const qreal scale : {2.0, 1.5, 1.25}) {
+        QString variant = path;
+        variant.insert(path.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(scale));
+        if (QFile::exists(variant))
+            m_variants.push_back({scale, variant});
+    }
 }
 
 const StripPicture& TdxSmartImage::at(qreal scale) const
 {
-    const bool dense = scale > 1 && !m_densePath.isEmpty();
-    const qreal sourceScale = dense ? 2 : 1;
+    const bool dense = scale > 1 && !m_variants.empty();
+    const qreal largest = dense ? m_variants.front().scale : 1;
     // Scaled down here once, by area averaging; scaled up only by the painter, beyond what the variants cover.
-    const qreal held = std::min(scale, sourceScale);
+    const qreal held = std::min(scale, largest);
     if (m_held.scale == held && !m_held.pieces.empty())
         return m_held;
     m_held = {}; // never two decoded copies at once
-    const QSize size = held == sourceScale ? m_size * sourceScale
-                                           : QSize(qRound(m_size.width() * held), qRound(m_size.height() * held));
-    m_held = decode(dense ? m_densePath : m_path, held, size);
+    QString source = dense ? m_variants.front().path : m_path;
+    for (const Variant& variant : m_variants) {
+        if (qFuzzyCompare(variant.scale, held))
+            source = variant.path;
+    }
+    m_held = decode(source, held, scaledSize(m_size, held));
     return m_held;
 }

@@ -8,23 +8,33 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class TdxSmartImage
 {
 public:
-    // `path` names a PNG; a variant at twice the size beside it ("name@2x.png") serves denser screens.
+    // `path` names a PNG; variants beside it for denser screens, at twice the size ("name@2x.png") and at the
+    // common fractional densities ("name@1.25x.png", "name@1.5x.png"), are used where present.
     explicit TdxSmartImage(const QString& path);
 
     // Size in layout pixels, whatever the screen's density.
     QSize size() const { return m_size; }
 
-    // The picture at `scale` device pixels per layout pixel, decoded on the first request. Between 1 and 2 it comes
-    // from the large variant scaled down once by area averaging, never from the small one scaled up. A request at
+    // The picture at `scale` device pixels per layout pixel, decoded on the first request. Between 1 and 2 it is the
+    // variant made for that density, or else the large variant scaled down once by area averaging, never the small
+    // one scaled up. A request at
     // another scale replaces what was held; beyond what the variants cover, `scale` of the result says what it holds.
     const StripPicture& at(qreal scale) const;
 
 private:
+    struct Variant
+    {
+        qreal scale;
+        QString path;
+    };
+
     QString m_path;
-    QString m_densePath; // empty when there is no large variant
+    std::vector<Variant> m_variants; // denser than 1, the largest first
     QSize m_size;
     mutable StripPicture m_held;
 };

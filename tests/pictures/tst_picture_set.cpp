@@ -70,6 +70,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("frame") << Resources::framePicture << QSize(540, 778);
         QTest::newRow("frame, twice the size") << frame2x << QSize(1080, 1556);
+        QTest::newRow("frame at 125 %") << QStringLiteral(":/pictures/frame@1.25x.png") << QSize(675, 973);
+        QTest::newRow("frame at 150 %") << QStringLiteral(":/pictures/frame@1.5x.png") << QSize(810, 1167);
         QTest::newRow("fonts folder") << Resources::fontsFolderPicture << QSize(396, 232);
         QTest::newRow("window icon") << Resources::windowIcon << QSize(48, 69);
     }

@@ -35,9 +35,10 @@ QImage scaledByRows(const QImage& source, QSize to)
     return y == to.height() ? out : QImage();
 }
 
-StripPicture stripsOf(const QImage& image)
+StripPicture stripsOf(const QImage& picture, QImage::Format rowFormat = QImage::Format_ARGB32)
 {
-    StripBuilder builder(image.size(), 1);
+    const QImage image = picture.convertToFormat(rowFormat);
+    StripBuilder builder(image.size(), 1, rowFormat);
     for (int y = 0; y < image.height(); ++y)
         builder.addRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
     return builder.finish();
@@ -123,22 +124,33 @@ private slots:
         QVERIFY2(difference < 3, qPrintable(QString::number(difference)));
     }
 
-    // Strips paint back exactly what they were given, whatever their shape.
+    // Strips paint back exactly what they were given, whatever their shape, with rows in either byte order.
     void stripsPaintTheirRows_data()
     {
         QTest::addColumn<QImage>("image");
+        QTest::addColumn<QImage::Format>("rowFormat");
         QImage framed = noise(QSize(300, 100), 3);
         QPainter(&framed).fillRect(QRect(40, 20, 200, 70), QColor(254, 254, 225));
-        QTest::newRow("flat centre") << framed;
-        QTest::newRow("no flat span") << noise(QSize(70, 45), 4);
         QImage flat(QSize(90, 33), QImage::Format_ARGB32);
         flat.fill(qRgb(1, 2, 3));
-        QTest::newRow("one colour") << flat;
+        QImage seeThrough = noise(QSize(80, 40), 5);
+        seeThrough.setPixel(3, 35, qRgba(10, 20, 30, 128));
+        for (const auto& [format, name] :
+            {std::pair(QImage::Format_ARGB32, "ARGB"), std::pair(QImage::Format_RGBA8888, "RGBA bytes")}) {
+            QTest::addRow("flat centre, %s", name) << framed << format;
+            QTest::addRow("no flat span, %s", name) << noise(QSize(70, 45), 4) << format;
+            QTest::addRow("one colour, %s", name) << flat << format;
+            QTest::addRow("not opaque, %s", name) << seeThrough << format;
+        }
     }
     void stripsPaintTheirRows()
     {
         QFETCH(QImage, image);
-        QCOMPARE(painted(stripsOf(image)), image.convertToFormat(QImage::Format_RGB32));
+        QFETCH(QImage::Format, rowFormat);
+        QImage expected(image.size(), QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        QPainter(&expected).drawImage(0, 0, image);
+        QCOMPARE(painted(stripsOf(image, rowFormat)), expected);
     }
 
     // The frame at twice the density: its panel is held as a colour, so it costs well under a decoded copy.
@@ -152,6 +164,29 @@ private slots:
         large.setDevicePixelRatio(1);
         large.setColorSpace(QColorSpace()); // pixels only
         QCOMPARE(painted(dense), large);
+    }
+
+    // Between 1 and 2 the screen gets the large frame averaged down to its size: from a variant made beforehand where
+    // there is one, at start-up otherwise, the same pixels either way.
+    void frameAtFractionalDensities_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("125 %, made beforehand") << 1.25;
+        QTest::newRow("150 %, made beforehand") << 1.5;
+        QTest::newRow("175 %, averaged at start-up") << 1.75;
+    }
+    void frameAtFractionalDensities()
+    {
+        QFETCH(qreal, scale);
+        const TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
+        const StripPicture& held = frame.at(scale);
+        QCOMPARE(held.scale, scale);
+        const QSize size = scaledSize(QSize(540, 778), scale);
+        QCOMPARE(held.size, size);
+        QImage large = QImage(QStringLiteral(":/pictures/frame@2x.png")).convertToFormat(QImage::Format_ARGB32);
+        large.setColorSpace(QColorSpace());
+        QImage expected = scaledByRows(large, size).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(painted(held), expected);
     }
 };
 

@@ -6,14 +6,42 @@
 #include "PngEncoder.h"
 #include "WindowIcon.h"
 
+#include "AreaScaler.h"
+
+#include <algorithm>
+
+namespace {
+
+// The large picture averaged down to `size`, by the code that would otherwise do it when the viewer starts, so that
+// the viewer shows the same pixels either way.
+QImage areaScaled(const QImage& large, QSize size)
+{
+    const QImage source = large.convertToFormat(QImage::Format_ARGB32);
+    QImage result(size, QImage::Format_ARGB32);
+    int y = 0;
+    AreaScaler scaler(source.size(), size,
+        [&](const QRgb* row) { std::copy_n(row, size.width(), reinterpret_cast<QRgb*>(result.scanLine(y++))); });
+    for (int row = 0; row < source.height(); ++row)
+        scaler.addRow(reinterpret_cast<const QRgb*>(source.constScanLine(row)));
+    return result;
+}
+
+} // namespace
+
 namespace PictureSet {
 
 QList<GeneratedFile> generate()
 {
     const QImage icon = WindowIcon::draw();
+    const QImage largeFrame = FramePicture::draw(2);
     QList<GeneratedFile> files{
         {QStringLiteral("pictures/frame.png"), encodePng(FramePicture::draw())},
-        {QStringLiteral("pictures/frame@2x.png"), encodePng(FramePicture::draw(2))},
+        {QStringLiteral("pictures/frame@2x.png"), encodePng(largeFrame)},
+        // Screens at 125 % and 150 % get the frame at their size ready made, rather than averaging it at start-up.
+        {QStringLiteral("pictures/frame@1.25x.png"),
+            encodePng(areaScaled(largeFrame, scaledSize(FramePicture::size, 1.25)))},
+        {QStringLiteral("pictures/frame@1.5x.png"),
+            encodePng(areaScaled(largeFrame, scaledSize(FramePicture::size, 1.5)))},
         {QStringLiteral("pictures/fonts-folder.png"), encodePng(FontsFolderPicture::draw())},
         // The same icon twice: as PNG for the window at run time, as an icon file for the executable's resources.
         {QStringLiteral("pictures/icon.png"), encodePng(icon)},
