@@ -542,9 +542,27 @@ class Viewer:
         try:
             self.returncode = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the viewer still runs %.0f s after being closed; its output:\n%s"
-                                 % (timeout, self.log()))
+            raise AssertionError("the viewer still runs %.0f s after being closed (%s); its output:\n%s"
+                                 % (timeout, self._where_it_stands(), self.log()))
         return self.returncode
+
+    def _where_it_stands(self):
+        """Tells a close the window manager never sent from one the viewer ignored or could not finish."""
+        facts = []
+        try:
+            active = (self.x.prop(self.x.root, "_NET_ACTIVE_WINDOW") or [0])[0]
+            facts.append("window %s, %s" % (
+                "managed" if self.win.id in [w.id for w in self.x.clients()] else "no longer managed",
+                "active" if active == self.win.id else "not active (0x%x is)" % active))
+            facts.append("keyboard focus %s" % ("in it" if self.has_focus() else "elsewhere"))
+            try:
+                self.x.ping(self.win, rounds=1)
+                facts.append("answers pings")
+            except AssertionError:
+                facts.append("answers no ping")
+        except xerror.XError as exc:
+            facts.append("window gone (%s)" % exc.__class__.__name__)
+        return ", ".join(facts)
 
     def running(self):
         return self.proc.poll() is None
