@@ -21,6 +21,8 @@ packages=(
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
   # the accessibility test: a private D-Bus session, the AT-SPI bus and its Python bindings
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # a Wayland session beside the X display: a headless compositor and Qt's Wayland plugin
+  weston qt6-wayland
   # the window fuzz test (Qt's platform-event interface), the strace and leak checks of a full run
   qt6-base-private-dev strace valgrind
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package

@@ -7,30 +7,24 @@ project's pages/ folder. Exits 77 (CTest's skip code) when D-Bus, the AT-SPI
 bus or its Python bindings are missing, or when the e2e harness skips.
 """
 
-import atexit
-import ctypes
 import glob
 import os
 import re
-import select
-import shutil
-import signal
-import subprocess
 import sys
-import time
 import warnings
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
+import buses  # noqa: E402
 import harness  # noqa: E402
 from harness import APPEAR_TIMEOUT, CAPTION, CLIENT_SIZE, PAGE_RECT  # noqa: E402
 
 try:
     import gi
     gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, Gio, GLib
+    from gi.repository import Atspi, GLib
     _GI_ERROR = None
 except (ImportError, ValueError) as exc:  # reported as a skip
     _GI_ERROR = exc
@@ -49,8 +43,6 @@ LINE_HEIGHTS = {15: 18, 17: 19, 19: 22, 20: 24}
 # A text engine measures a little differently from the one the layout was made
 # with; the kept edge is exact, the width only close.
 WIDTH_TOLERANCE = 0.1
-
-LIBEXEC_DIRS = ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2")
 
 PAGE_DIRS = []  # set by main()
 
@@ -211,166 +203,11 @@ def read_pages():
     return pages
 
 
-# --------------------------------------------------------------------------
-# a private D-Bus session with the accessibility bus
-
-
-_libc = ctypes.CDLL(None, use_errno=True)
-
-
-def _find_libexec(name):
-    found = shutil.which(name)
-    if found:
-        return found
-    for folder in LIBEXEC_DIRS:
-        path = os.path.join(folder, name)
-        if os.access(path, os.X_OK):
-            return path
-    return None
-
-
 def missing_requirements():
-    missing = [] if shutil.which("dbus-daemon") else ["dbus-daemon"]
-    missing += [p for p in ("at-spi-bus-launcher", "at-spi2-registryd") if _find_libexec(p) is None]
+    absent = buses.missing()
     if _GI_ERROR is not None:
-        missing.append("python modules (%s)" % _GI_ERROR)
-    return missing
-
-
-def _group_members(pgid):
-    """Live (not zombie) processes of a process group."""
-    members = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                stat = f.read()
-        except OSError:
-            continue
-        fields = stat[stat.rindex(")") + 2:].split()
-        if fields[0] != "Z" and int(fields[2]) == pgid:
-            members.append(int(entry))
-    return members
-
-
-class AccessibilityBus:
-    """A session bus, and the accessibility bus launched from it, in one process group of their own.
-
-    Whatever the buses start (the accessibility bus daemon, the registry)
-    stays in that group, so it can be ended as a whole.
-    """
-
-    def __init__(self, session):
-        self.x = session
-        self.log_path = os.path.join(session.tmp, "dbus.log")
-        self.log = open(self.log_path, "w")
-        self.pgid = None
-        self.procs = []
-        self.connection = None
-        # Also when an interrupt skips the class's tear-down.
-        atexit.register(self.close)
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-
-    def _spawn(self, argv, env, pass_fds=()):
-        def child():
-            os.setpgid(0, self.pgid or 0)
-            # Ends with the test runner, even a killed one. SIGTERM, so that the
-            # launcher still stops the accessibility bus daemon it started.
-            _libc.prctl(1, signal.SIGTERM, 0, 0, 0)
-        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
-                                stderr=subprocess.STDOUT, pass_fds=pass_fds, preexec_fn=child)
-        self.procs.append(proc)
-        if self.pgid is None:
-            self.pgid = proc.pid
-        return proc
-
-    def _start(self):
-        env = self.x.env
-        for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_PID", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"):
-            env.pop(name, None)
-        read_end, write_end = os.pipe()
-        try:
-            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                  "--address=unix:dir=" + self.x.tmp, "--print-address=%d" % write_end],
-                                 env, pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            address = b""
-            deadline = time.monotonic() + APPEAR_TIMEOUT
-            while not address.endswith(b"\n") and time.monotonic() < deadline:
-                if select.select([read_end], [], [], 0.5)[0]:
-                    chunk = os.read(read_end, 1024)
-                    if not chunk:
-                        break
-                    address += chunk
-            address = address.strip()
-        finally:
-            if write_end is not None:
-                os.close(write_end)
-            os.close(read_end)
-        if not address:
-            raise AssertionError("dbus-daemon did not start (exit code %s):\n%s"
-                                 % (daemon.poll(), harness._tail(self.log_path)))
-        self.address = address.decode()
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
-        # Qt offers AT-SPI only when told that an assistive technology listens.
-        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.launcher = self._spawn([_find_libexec("at-spi-bus-launcher"), "--launch-immediately", "--a11y=1"], env)
-        self.connection = Gio.DBusConnection.new_for_address_sync(
-            self.address,
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
-        harness.poll(self._a11y_bus_address, APPEAR_TIMEOUT, "the accessibility bus", interval=0.1)
-
-    def _a11y_bus_address(self):
-        if self.launcher.poll() is not None:
-            raise AssertionError("at-spi-bus-launcher exited with code %s:\n%s"
-                                 % (self.launcher.returncode, harness._tail(self.log_path)))
-        owned = self.connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
-        if not owned.unpack()[0]:
-            return None
-        reply = self.connection.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, -1, None)
-        return reply.unpack()[0]
-
-    def close(self, grace=5.0):
-        if self.log.closed:
-            return
-        if self.connection is not None:
-            try:
-                self.connection.close_sync(None)
-            except GLib.Error:
-                pass
-            self.connection = None
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-        for proc in reversed(self.procs):
-            try:
-                proc.wait(grace)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-        if self.pgid is not None:
-            # The accessibility bus daemon and the registry are not our children.
-            deadline = time.monotonic() + grace
-            sig = signal.SIGTERM
-            while _group_members(self.pgid):
-                if time.monotonic() > deadline:
-                    sig = signal.SIGKILL
-                try:
-                    os.killpg(self.pgid, sig)
-                except ProcessLookupError:
-                    break
-                time.sleep(0.05)
-        self.log.close()
+        absent.append("python modules (%s)" % _GI_ERROR)
+    return absent
 
 
 # --------------------------------------------------------------------------
@@ -458,7 +295,7 @@ class ScreenReaderView(harness.SessionTestCase):
         cls.pages = read_pages()
         super().setUpClass()
         try:
-            cls.bus = AccessibilityBus(cls.x)
+            cls.bus = buses.AccessibilityBus(cls.x)
             # libatspi finds the bus through these when it first needs it.
             os.environ.pop("AT_SPI_BUS_ADDRESS", None)
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.bus.address

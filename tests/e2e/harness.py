@@ -47,6 +47,7 @@ PANEL_COLOUR = (254, 254, 225)
 BINARY = None  # set by main()
 
 _children = []  # every process we started, killed at exit whatever happens
+_viewers = []  # the viewers started since the current test began, whose output a failure shows
 
 
 def tab_centre(k):
@@ -371,21 +372,25 @@ class XSession:
 
     # -- the viewer
 
-    def launch(self, *args, binary=None):
-        return Viewer(self, binary or BINARY, list(args))
+    def launch(self, *args, binary=None, env=None):
+        """Starts the viewer; env, if given, replaces the session's environment."""
+        return Viewer(self, binary or BINARY, list(args), env)
 
 
 class Viewer:
     """One running viewer process and its top-level window."""
 
-    def __init__(self, session, binary, args):
+    def __init__(self, session, binary, args, env=None):
         self.x = session
         self.log_path = os.path.join(session.tmp, "viewer-%d.log" % time.monotonic_ns())
         with open(self.log_path, "w") as log:
-            self.proc = _spawn([binary, *args], session.env, log)
+            self.started = time.monotonic()
+            self.proc = _spawn([binary, *args], session.env if env is None else env, log)
         self.pid = self.proc.pid
         self.win = None
+        self.mapped_after = None  # seconds from spawn to the managed, mapped window
         self.returncode = None
+        _viewers.append(self)
 
     def log(self):
         return _tail(self.log_path)
@@ -406,7 +411,8 @@ class Viewer:
                 except xerror.XError:
                     pass
             return None
-        self.win = poll(found, timeout, "the viewer's window to appear")
+        self.win = poll(found, timeout, "the viewer's window to appear", interval=0.01)
+        self.mapped_after = time.monotonic() - self.started
         self.x.wm_sync()
         self.settle()
         previous = None
@@ -536,8 +542,27 @@ class Viewer:
         try:
             self.returncode = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError("the viewer still runs %.0f s after being closed" % timeout)
+            raise AssertionError("the viewer still runs %.0f s after being closed (%s); its output:\n%s"
+                                 % (timeout, self._where_it_stands(), self.log()))
         return self.returncode
+
+    def _where_it_stands(self):
+        """Tells a close the window manager never sent from one the viewer ignored or could not finish."""
+        facts = []
+        try:
+            active = (self.x.prop(self.x.root, "_NET_ACTIVE_WINDOW") or [0])[0]
+            facts.append("window %s, %s" % (
+                "managed" if self.win.id in [w.id for w in self.x.clients()] else "no longer managed",
+                "active" if active == self.win.id else "not active (0x%x is)" % active))
+            facts.append("keyboard focus %s" % ("in it" if self.has_focus() else "elsewhere"))
+            try:
+                self.x.ping(self.win, rounds=1)
+                facts.append("answers pings")
+            except AssertionError:
+                facts.append("answers no ping")
+        except xerror.XError as exc:
+            facts.append("window gone (%s)" % exc.__class__.__name__)
+        return ", ".join(facts)
 
     def running(self):
         return self.proc.poll() is None
@@ -609,6 +634,35 @@ class SessionTestCase(unittest.TestCase):
                       % (what, difference_box(actual, expected), a, e))
 
 
+class _ShowsViewerOutput(unittest.TextTestResult):
+    """Every failure or error is followed by the output of the viewers its test started."""
+
+    def startTest(self, test):
+        _viewers.clear()
+        super().startTest(test)
+
+    def _show_viewers(self):
+        for viewer in _viewers:
+            code = viewer.proc.poll()
+            self.stream.writeln("---- output of the viewer, pid %d (%s) ----" % (
+                viewer.pid, "running" if code is None else "exit code %d" % code))
+            self.stream.write(viewer.log() or "(none)\n")
+        self.stream.flush()
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self._show_viewers()
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        self._show_viewers()
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        if err is not None:
+            self._show_viewers()
+
+
 def missing_requirements():
     missing = [p for p in REQUIRED_PROGRAMS if shutil.which(p) is None]
     if _IMPORT_ERROR is not None:
@@ -632,4 +686,5 @@ def main():
         sys.exit(1)
     signal.signal(signal.SIGTERM, _raise_interrupt)
     signal.signal(signal.SIGHUP, _raise_interrupt)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    runner = unittest.TextTestRunner(resultclass=_ShowsViewerOutput, verbosity=2)
+    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], testRunner=runner)

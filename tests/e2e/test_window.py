@@ -62,10 +62,8 @@ class WindowFacts(harness.SessionTestCase):
         self.assertTrue(flags & (MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS),
                         "the hints restrict functions or decorations")
         if flags & MWM_HINTS_FUNCTIONS:
-            f = granted(functions)
-            self.assertFalse(f & FUNC_MINIMIZE, "minimise function granted")
-            self.assertFalse(f & FUNC_MAXIMIZE, "maximise function granted")
-            self.assertTrue(f & FUNC_CLOSE, "close function withheld")
+            # Moved and closed, nothing else: a window of fixed size asks for no resizing either.
+            self.assertEqual(functions, FUNC_MOVE | FUNC_CLOSE, "functions asked for")
         if flags & MWM_HINTS_DECORATIONS:
             d = granted(decorations)
             self.assertFalse(d & DECOR_MINIMIZE, "minimise button asked for")

@@ -115,6 +115,15 @@ class Rules:
         )]
         self.runtime = runtime
         self.binary = binary
+        self.unmakeable = None  # where a folder may be asked for in vain
+
+    def without_runtime_folder(self):
+        """No runtime folder: Qt names one after the user in the temporary folder, which the viewer has
+        pointed where nothing can be made, and warns (in the system's language) that it could not."""
+        self.unmakeable = "/dev/null/"
+        self.nss = re.compile(r"/var/run/nscd/socket$")
+        self.readable += [re.compile(p) for p in (r"/etc/nsswitch\.conf$", r"/etc/passwd$",
+                                                  r"/usr/share/locale/[^/]+/LC_MESSAGES/libc\.mo$")]
 
     def connection_allowed(self, call):
         if call["name"] in ("sendmsg", "sendto") and "sa_family" not in call["args"]:
@@ -123,6 +132,8 @@ class Rules:
         if not m:
             return False
         address = m.group(1) + m.group(2)
+        if self.unmakeable and self.nss.match(address):
+            return True  # the user's name, looked up
         return address == self.bus_path or bool(self.display_socket.match(address))
 
     def readable_path(self, path):
@@ -148,7 +159,8 @@ def problems(calls, rules, cwd):
             found.append("opens for writing: " + c["text"])
         if name in CHANGING_CALLS:
             # Qt makes sure the runtime directory exists; it does, so nothing changes.
-            if not (name == "mkdir" and path == rules.runtime and c["tail"].startswith("EEXIST")):
+            if not (name == "mkdir" and path == rules.runtime and c["tail"].startswith("EEXIST")) and not (
+                    name == "mkdir" and rules.unmakeable and path.startswith(rules.unmakeable) and c["result"] == "-1"):
                 found.append("changes the file system: " + c["text"])
         if name in NETWORK_CALLS and not rules.connection_allowed(c):
             found.append("connects elsewhere: " + c["text"])
@@ -248,6 +260,20 @@ class Syscalls(harness.SessionTestCase):
         self.assertEqual(problems(junk, rules, bait_dir), [])
         self.assertEqual(sorted(touched(junk) ^ touched(plain)), [],
                          "files touched by one run only (arguments or working directory mattered)")
+
+    def test_without_a_runtime_folder_nothing_is_made(self):
+        rules = Rules(self.x, self.bus_path, os.path.realpath(harness.BINARY))
+        rules.without_runtime_folder()
+        cwd = os.path.realpath(self.x.tmp)
+        # Where a folder would be made in its stead.
+        temporary = tempfile.mkdtemp(prefix="zorvane-tmp-", dir=self.x.tmp)
+        saved = dict(self.x.env)
+        self.addCleanup(lambda: (self.x.env.clear(), self.x.env.update(saved)))
+        del self.x.env["XDG_RUNTIME_DIR"]
+        self.x.env["TMPDIR"] = temporary
+        calls = self.traced_run([], cwd)
+        self.assertEqual(problems(calls, rules, cwd), [])
+        self.assertEqual(os.listdir(temporary), [], "made in the temporary folder")
 
 
 if __name__ == "__main__":

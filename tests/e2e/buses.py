@@ -1,0 +1,246 @@
+"""Session buses for the end-to-end tests: a private D-Bus session with the accessibility bus, and
+stand-ins for a broken one (a socket that accepts and never answers, one that refuses).
+
+The accessibility bus needs dbus-daemon, at-spi2-core and Gio's Python bindings; missing()
+names what is not there.
+"""
+
+import atexit
+import ctypes
+import os
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import time
+
+import harness
+
+try:
+    from gi.repository import Gio, GLib
+    _GI_ERROR = None
+except (ImportError, ValueError) as exc:  # reported by missing()
+    _GI_ERROR = exc
+
+LIBEXEC_DIRS = ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2")
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def find_libexec(name):
+    found = shutil.which(name)
+    if found:
+        return found
+    for folder in LIBEXEC_DIRS:
+        path = os.path.join(folder, name)
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def missing():
+    """What AccessibilityBus needs and does not find."""
+    absent = [] if shutil.which("dbus-daemon") else ["dbus-daemon"]
+    absent += [p for p in ("at-spi-bus-launcher", "at-spi2-registryd") if find_libexec(p) is None]
+    if _GI_ERROR is not None:
+        absent.append("python modules (%s)" % _GI_ERROR)
+    return absent
+
+
+def _group_members(pgid):
+    """Live (not zombie) processes of a process group."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if fields[0] != "Z" and int(fields[2]) == pgid:
+            members.append(int(entry))
+    return members
+
+
+class AccessibilityBus:
+    """A session bus, and the accessibility bus launched from it, in one process group of their own.
+
+    Whatever the buses start (the accessibility bus daemon, the registry)
+    stays in that group, so it can be ended, or frozen, as a whole. Sets
+    DBUS_SESSION_BUS_ADDRESS in the session's environment.
+    """
+
+    def __init__(self, session):
+        self.x = session
+        self.log_path = os.path.join(session.tmp, "dbus-%d.log" % time.monotonic_ns())
+        self.log = open(self.log_path, "w")
+        self.pgid = None
+        self.procs = []
+        self.connection = None
+        self.frozen = False
+        # Also when an interrupt skips the class's tear-down.
+        atexit.register(self.close)
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _spawn(self, argv, env, pass_fds=()):
+        def child():
+            os.setpgid(0, self.pgid or 0)
+            # Ends with the test runner, even a killed one. SIGTERM, so that the
+            # launcher still stops the accessibility bus daemon it started.
+            _libc.prctl(1, signal.SIGTERM, 0, 0, 0)
+        proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                                stderr=subprocess.STDOUT, pass_fds=pass_fds, preexec_fn=child)
+        self.procs.append(proc)
+        if self.pgid is None:
+            self.pgid = proc.pid
+        return proc
+
+    def _start(self):
+        env = self.x.env
+        for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_PID", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"):
+            env.pop(name, None)
+        read_end, write_end = os.pipe()
+        try:
+            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--address=unix:dir=" + self.x.tmp, "--print-address=%d" % write_end],
+                                 env, pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            address = b""
+            deadline = time.monotonic() + harness.APPEAR_TIMEOUT
+            while not address.endswith(b"\n") and time.monotonic() < deadline:
+                if select.select([read_end], [], [], 0.5)[0]:
+                    chunk = os.read(read_end, 1024)
+                    if not chunk:
+                        break
+                    address += chunk
+            address = address.strip()
+        finally:
+            if write_end is not None:
+                os.close(write_end)
+            os.close(read_end)
+        if not address:
+            raise AssertionError("dbus-daemon did not start (exit code %s):\n%s"
+                                 % (daemon.poll(), harness._tail(self.log_path)))
+        self.address = address.decode()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        # Qt offers AT-SPI only when told that an assistive technology listens.
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.launcher = self._spawn([find_libexec("at-spi-bus-launcher"), "--launch-immediately", "--a11y=1"], env)
+        self.connection = Gio.DBusConnection.new_for_address_sync(
+            self.address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        harness.poll(self._a11y_bus_address, harness.APPEAR_TIMEOUT, "the accessibility bus", interval=0.1)
+
+    def _a11y_bus_address(self):
+        if self.launcher.poll() is not None:
+            raise AssertionError("at-spi-bus-launcher exited with code %s:\n%s"
+                                 % (self.launcher.returncode, harness._tail(self.log_path)))
+        owned = self.connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+        if not owned.unpack()[0]:
+            return None
+        reply = self.connection.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, -1, None)
+        return reply.unpack()[0]
+
+    def connected(self, pid):
+        """Whether the process has a connection to both the session bus and the accessibility bus."""
+        a11y = Gio.DBusConnection.new_for_address_sync(
+            self._a11y_bus_address(),
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        try:
+            return all(pid in self._pids(c) for c in (self.connection, a11y))
+        finally:
+            a11y.close_sync(None)
+
+    @staticmethod
+    def _pids(connection):
+        def call(method, args, reply):
+            return connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        method, args, GLib.VariantType(reply), Gio.DBusCallFlags.NONE, -1,
+                                        None).unpack()[0]
+        pids = set()
+        for name in call("ListNames", None, "(as)"):
+            if name.startswith(":"):
+                try:
+                    pids.add(call("GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)"))
+                except GLib.Error:
+                    pass  # gone meanwhile
+        return pids
+
+    def freeze(self):
+        """Stops every process of both buses: connections stay open, nothing is answered."""
+        os.killpg(self.pgid, signal.SIGSTOP)
+        self.frozen = True
+
+    def thaw(self):
+        if self.frozen:
+            os.killpg(self.pgid, signal.SIGCONT)
+            self.frozen = False
+
+    def close(self, grace=5.0):
+        if self.log.closed:
+            return
+        self.thaw()
+        if self.connection is not None:
+            try:
+                self.connection.close_sync(None)
+            except GLib.Error:
+                pass
+            self.connection = None
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if self.pgid is not None:
+            # The accessibility bus daemon and the registry are not our children.
+            deadline = time.monotonic() + grace
+            sig = signal.SIGTERM
+            while _group_members(self.pgid):
+                if time.monotonic() > deadline:
+                    sig = signal.SIGKILL
+                try:
+                    os.killpg(self.pgid, sig)
+                except ProcessLookupError:
+                    break
+                time.sleep(0.05)
+        self.log.close()
+
+
+class SilentBus:
+    """A Unix socket that takes every connection (the kernel's backlog does) and never says a word."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "silent-bus")
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.bind(self.path)
+        self.sock.listen(64)
+        self.address = "unix:path=" + self.path
+
+    def close(self):
+        self.sock.close()
+
+
+def refusing_address(folder):
+    """A socket file nobody listens on: connecting is refused at once."""
+    path = os.path.join(folder, "refusing-bus")
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    sock.bind(path)
+    sock.close()
+    return "unix:path=" + path
