@@ -100,8 +100,9 @@ void decorate(QWidget& window)
 {
     // Qt always grants resizing in the Motif hints; the window is fixed in size, so it asks to be moved and
     // closed only.
+    // Only on X11 itself: other platforms (Wayland, offscreen) may answer the interface without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     enum : uint32_t { FlagFunctions = 1, FlagDecorations = 2 };
     enum : uint32_t { FuncMove = 4, FuncClose = 32 };

@@ -10,9 +10,9 @@ namespace {
 struct Held
 {
     QtMsgType type;
-    QString category;
-    QString file;
-    QString function;
+    QByteArray category; // null where the message had none, which Qt prints differently from an empty one
+    QByteArray file;
+    QByteArray function;
     int line;
     QString text;
 };
@@ -28,8 +28,8 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         std::fflush(stderr);
         std::_Exit(1);
     }
-    g_held.append({type, QString::fromUtf8(context.category), QString::fromUtf8(context.file),
-        QString::fromUtf8(context.function), context.line, text});
+    g_held.append({type, QByteArray(context.category), QByteArray(context.file), QByteArray(context.function),
+        context.line, text});
 }
 
 } // namespace
@@ -53,8 +53,8 @@ void StartupMessages::release()
     qInstallMessageHandler(m_previous);
     const QList<Held> held = std::exchange(g_held, {});
     for (const Held& m : held) {
-        const QByteArray category = m.category.toUtf8(), file = m.file.toUtf8(), function = m.function.toUtf8();
-        const QMessageLogContext context(file.constData(), m.line, function.constData(), category.constData());
+        const auto text = [](const QByteArray& b) { return b.isNull() ? nullptr : b.constData(); };
+        const QMessageLogContext context(text(m.file), m.line, text(m.function), text(m.category));
         qt_message_output(m.type, context, m.text);
     }
 }
