@@ -7,13 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
-settings=()
-for arg in "$@"; do
-  case $arg in
-    -D*) settings+=("$arg") ;;
-    *) build=$arg ;;
-  esac
-done
+. tools/build-args.sh "$@"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${settings[@]}"
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -16,13 +16,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
-settings=()
-for arg in "$@"; do
-  case $arg in
-    -D*) settings+=("$arg") ;;
-    *) build=$arg ;;
-  esac
-done
+. "$root/tools/build-args.sh" "$@"
 shots=${ZORVANE_SCREENSHOTS:-$root/screenshots}
 python=/usr/bin/python3 # Debian's, which has python3-xlib and python3-pil
 
