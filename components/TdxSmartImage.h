@@ -22,8 +22,8 @@ public:
 
     // The picture at `scale` device pixels per layout pixel, decoded on the first request. Between 1 and 2 it is the
     // variant made for that density, or else the large variant scaled down once by area averaging, never the small
-    // one scaled up. A request at
-    // another scale replaces what was held; beyond what the variants cover, `scale` of the result says what it holds.
+    // one scaled up. A request at another scale replaces what was held; beyond what the variants cover, `scale` of
+    // the result says what it holds.
     const StripPicture& at(qreal scale) const;
 
 private:
