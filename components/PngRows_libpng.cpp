@@ -56,17 +56,46 @@ bool readRows(png_structp png, png_infop info, Source& source, std::vector<png_b
     return true;
 }
 
+bool readHeader(png_structp png, png_infop info, Source& source, QSize& size)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &source, readBytes);
+    png_read_info(png, info);
+    size = QSize(int(png_get_image_width(png, info)), int(png_get_image_height(png, info)));
+    return true;
+}
+
+struct Reading
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+
+    Reading() = default;
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading()
+    {
+        if (png)
+            png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+    bool ok() const { return png && info; }
+};
+
 } // namespace
 
 bool readPngRows(const QByteArray& bytes, const std::function<void(const QRgb* row)>& row)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
+    Reading reading;
     Source source{&bytes, 0};
     std::vector<png_byte> line;
-    const bool ok = info && readRows(png, info, source, line, row);
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return ok;
+    return reading.ok() && readRows(reading.png, reading.info, source, line, row);
+}
+
+QSize pngSize(const QByteArray& bytes)
+{
+    Reading reading;
+    Source source{&bytes, 0};
+    QSize size;
+    return reading.ok() && readHeader(reading.png, reading.info, source, size) ? size : QSize();
 }

@@ -3,17 +3,34 @@
 #include <QBuffer>
 #include <QImageReader>
 
-// Without libpng: the whole picture is decoded first, then handed on row by row.
-bool readPngRows(const QByteArray& bytes, const std::function<void(const QRgb* row)>& row)
+namespace {
+
+// The format is named, never guessed: guessing has Qt load every image plugin there is to ask each.
+template <typename Use> auto withReader(const QByteArray& bytes, Use use)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImage image = QImageReader(&buffer, "png").read();
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return use(reader);
+}
+
+} // namespace
+
+// Without libpng: the whole picture is decoded first, then handed on row by row.
+bool readPngRows(const QByteArray& bytes, const std::function<void(const QRgb* row)>& row)
+{
+    QImage image = withReader(bytes, [](QImageReader& reader) { return reader.read(); });
     if (image.isNull())
         return false;
     image.convertTo(pngRowFormat);
     for (int y = 0; y < image.height(); ++y)
         row(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
     return true;
+}
+
+QSize pngSize(const QByteArray& bytes)
+{
+    return withReader(bytes, [](QImageReader& reader) { return reader.size(); });
 }

@@ -4,25 +4,13 @@
 #include "PngRows.h"
 
 #include <QFile>
-#include <QImageReader>
-#include <QResource>
 
 namespace {
-
-// The PNG as the executable carries it: resources stored uncompressed are read in place, without a copy.
-QByteArray pngBytes(const QString& path)
-{
-    QResource resource(path);
-    if (resource.isValid())
-        return resource.uncompressedData();
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 StripPicture decode(const QString& path, qreal scale, QSize size)
 {
     const QByteArray png = pngBytes(path);
-    const QSize stored = QImageReader(path).size();
+    const QSize stored = pngSize(png);
     if (!stored.isValid())
         return {};
     StripBuilder strips(size, scale, pngRowFormat);
@@ -41,7 +29,7 @@ StripPicture decode(const QString& path, qreal scale, QSize size)
 
 TdxSmartImage::TdxSmartImage(const QString& path)
     : m_path(path)
-    , m_size(QImageReader(path).size())
+    , m_size(pngSize(pngBytes(path)))
 {
     // The pictures made beforehand for denser screens: the large one to scale down from, and the scaled-down ones
     // of the usual fractional densities, which spare the screen that averaging at start-up.

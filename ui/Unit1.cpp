@@ -2,6 +2,7 @@
 
 #include "PageDescription.h"
 #include "PageStyles.h"
+#include "PngRows.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
@@ -9,6 +10,7 @@
 #include "pager/PagerGeometry.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace {
 
@@ -38,7 +40,7 @@ TForm1::TForm1(QWidget* parent)
     // A close button only, and no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(u"المساعدة"));
-    setWindowIcon(QIcon(Resources::windowIcon));
+    setWindowIcon(QIcon(QPixmap::fromImage(readPng(Resources::windowIcon))));
     setFont(makeFont(kWindowFont));
     setLayoutDirection(Qt::LeftToRight);
     QPalette pal = palette();

@@ -251,6 +251,9 @@ class Syscalls(harness.SessionTestCase):
         self.assertEqual(problems(plain, rules, plain_cwd), [])
         self.assertTrue(any(c["name"] == "connect" and rules.connection_allowed(c) for c in plain),
                         "no connection to the X display seen: is the trace complete?")
+        # The pictures are known to be PNG: Qt's image plugins, and the libraries behind them, are not even looked for.
+        plugins = sorted(p for p in touched(plain) if re.search(r"/(imageformats|iconengines)(/|$)", p))
+        self.assertEqual(plugins, [], "image plugins looked for")
 
         bait_dir = os.path.realpath(tempfile.mkdtemp(prefix="zorvane-cwd-", dir=self.x.tmp))
         for name in BAIT:
