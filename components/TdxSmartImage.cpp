@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <system_error>
+
 namespace {
 
 StripPicture decode(const QString& path, qreal scale, QSize size)
@@ -41,20 +43,40 @@ TdxSmartImage::TdxSmartImage(const QString& path)
     }
 }
 
-const StripPicture& TdxSmartImage::at(qreal scale) const
+TdxSmartImage::Choice TdxSmartImage::choose(qreal scale) const
 {
     const bool dense = scale > 1 && !m_variants.empty();
     const qreal largest = dense ? m_variants.front().scale : 1;
     // Scaled down here once, by area averaging; scaled up only by the painter, beyond what the variants cover.
-    const qreal held = std::min(scale, largest);
-    if (m_held.scale == held && !m_held.pieces.empty())
+    Choice choice{std::min(scale, largest), dense ? m_variants.front().path : m_path};
+    for (const Variant& variant : m_variants) {
+        if (qFuzzyCompare(variant.scale, choice.held))
+            choice.source = variant.path;
+    }
+    return choice;
+}
+
+const StripPicture& TdxSmartImage::at(qreal scale) const
+{
+    if (m_pending.valid())
+        m_held = m_pending.get();
+    const Choice choice = choose(scale);
+    if (holds(choice.held))
         return m_held;
     m_held = {}; // never two decoded copies at once
-    QString source = dense ? m_variants.front().path : m_path;
-    for (const Variant& variant : m_variants) {
-        if (qFuzzyCompare(variant.scale, held))
-            source = variant.path;
-    }
-    m_held = decode(source, held, scaledSize(m_size, held));
+    m_held = decode(choice.source, choice.held, scaledSize(m_size, choice.held));
     return m_held;
+}
+
+void TdxSmartImage::prepare(qreal scale)
+{
+    const Choice choice = choose(scale);
+    if (m_pending.valid() || holds(choice.held))
+        return;
+    m_held = {};
+    try {
+        m_pending = std::async(std::launch::async, decode, choice.source, choice.held, scaledSize(m_size, choice.held));
+    } catch (const std::system_error&) {
+        // No thread to spare: the first paint decodes.
+    }
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <future>
 #include <vector>
 
 class TdxSmartImage
@@ -26,6 +27,10 @@ public:
     // the result says what it holds.
     const StripPicture& at(qreal scale) const;
 
+    // Starts decoding for `scale` on a worker thread, so that the first paint finds the picture ready, or nearly:
+    // the window is built meanwhile. `at` waits for it; a paint at another scale decodes again.
+    void prepare(qreal scale);
+
 private:
     struct Variant
     {
@@ -33,8 +38,17 @@ private:
         QString path;
     };
 
+    struct Choice
+    {
+        qreal held; // the scale decoded for
+        QString source;
+    };
+    Choice choose(qreal scale) const;
+    bool holds(qreal held) const { return m_held.scale == held && !m_held.pieces.empty(); }
+
     QString m_path;
     std::vector<Variant> m_variants; // denser than 1, the largest first
     QSize m_size;
     mutable StripPicture m_held;
+    mutable std::future<StripPicture> m_pending; // a decode started by `prepare`, not yet collected
 };

@@ -9,8 +9,10 @@
 #include "TLabel.h"
 #include "pager/PagerGeometry.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 
 namespace {
 
@@ -36,6 +38,12 @@ TForm1::TForm1(QWidget* parent)
     , m_framePicture(Resources::framePicture)
     , m_fontsFolderPicture(Resources::fontsFolderPicture)
 {
+    // The frame is what the first paint waits for, and the dearest thing in it: decode it while the window is built.
+    const QScreen* screen = QGuiApplication::screenAt(kPosition);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        m_framePicture.prepare(screen->devicePixelRatio());
     setObjectName(QStringLiteral("Form1"));
     // A close button only, and no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

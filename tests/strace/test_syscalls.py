@@ -95,9 +95,11 @@ class Rules:
             # libraries and the dynamic loader
             r".*\.so(\.[0-9]+)*$", r"/etc/ld\.so\.(cache|preload)$", r".*/glibc-hwcaps(/.*)?$",
             r"/(usr/)?lib(64)?(/x86_64-linux-gnu)?(/tls|/haswell|/x86_64)*/?$",
-            # glibc: locales, character sets, the processor count, the process itself
+            # glibc: locales, character sets, the processor count, the process itself, and the overcommit
+            # policy (malloc asks before it gives back a worker thread's memory)
             r"/usr/lib/locale/.*", r"/usr/share/locale/locale\.alias$", r"/usr/lib/x86_64-linux-gnu/gconv/.*",
             r"/sys/devices/system/cpu/.*", r"/proc/(self|[0-9]+)/(exe|maps|fd|status|stat|auxv|task)(/.*)?$",
+            r"/proc/sys/vm/overcommit_memory$",
             # fontconfig's configuration and caches
             r"/etc/fonts/.*", r"/var/cache/fontconfig(/.*)?$", esc(cache) + r"/fontconfig(/.*)?$",
             esc(home) + r"/\.(cache/)?fontconfig(/.*)?$", esc(config) + r"/fontconfig(/.*)?$",

@@ -188,6 +188,41 @@ private slots:
         QImage expected = scaledByRows(large, size).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(painted(held), expected);
     }
+
+    // A decode started ahead on a worker thread gives the paint the very picture it would have decoded itself; one
+    // started for another density gives way to the paint's own.
+    void decodedAhead_data()
+    {
+        QTest::addColumn<qreal>("ahead");
+        QTest::addColumn<qreal>("painted");
+        QTest::newRow("200 %, as painted") << 2.0 << 2.0;
+        QTest::newRow("125 %, as painted") << 1.25 << 1.25;
+        QTest::newRow("175 %, as painted") << 1.75 << 1.75;
+        QTest::newRow("200 % ahead, painted at 100 %") << 2.0 << 1.0;
+        QTest::newRow("100 % ahead, painted at 150 %") << 1.0 << 1.5;
+    }
+    void decodedAhead()
+    {
+        QFETCH(qreal, ahead);
+        QFETCH(qreal, painted);
+        TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
+        frame.prepare(ahead);
+        frame.prepare(ahead); // once is enough; a second request changes nothing
+        const StripPicture& got = frame.at(painted);
+        const TdxSmartImage fresh(QStringLiteral(":/pictures/frame.png"));
+        const StripPicture& want = fresh.at(painted);
+        QVERIFY(!got.pieces.empty());
+        QCOMPARE(got.scale, want.scale);
+        QCOMPARE(got.size, want.size);
+        QCOMPARE(::painted(got), ::painted(want));
+    }
+
+    // A window closed before its first paint waits for the decode it started and frees it.
+    void decodedAheadNeverPainted()
+    {
+        TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
+        frame.prepare(2);
+    }
 };
 
 QTEST_MAIN(TestStripPicture)
