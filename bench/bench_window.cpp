@@ -69,13 +69,18 @@ private slots:
     void pageSwitch();
 };
 
-// Pages and labels built, every caption shaped; the pictures wait for their first paint.
+// Pages and labels built, every caption shaped, the frame's decoding started on a worker thread. Only the building is
+// timed: closing the window waits for the decode, which the building does not.
 void BenchWindow::buildWindow()
 {
-    QBENCHMARK
-    {
-        TForm1 form;
-    }
+    reportMedian(15, [] {
+        QElapsedTimer clock;
+        clock.start();
+        auto form = std::make_unique<TForm1>();
+        const qint64 ns = clock.nsecsElapsed();
+        form.reset();
+        return ns;
+    });
 }
 
 void BenchWindow::decodeFrame_data()
