@@ -139,6 +139,9 @@ fi
 
 echo "running $viewer in Xvfb on display $DISPLAY (${width}x${height})"
 xdotool mousemove 0 $((height - 1))
+# The first synthetic key switches the server's keyboard over and has openbox take its key bindings again; done
+# now, the Alt+F4 at the end cannot race that.
+xdotool key Shift_L
 "$viewer" >"$tmp/viewer.log" 2>&1 &
 viewer_pid=$!
 

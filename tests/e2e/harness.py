@@ -18,7 +18,7 @@ import time
 import unittest
 
 try:
-    from Xlib import X, display as xdisplay, error as xerror
+    from Xlib import X, XK, display as xdisplay, error as xerror
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
     from PIL import Image, ImageChops
@@ -170,6 +170,7 @@ class XSession:
         with open(self.openbox_log, "w") as log:
             self.openbox = _spawn(["openbox", "--sm-disable"], self.env, log)
         self._wait_wm_ready()
+        self._prime_keyboard()
 
     def _read_display_number(self, fd):
         data = b""
@@ -312,6 +313,21 @@ class XSession:
             except AssertionError:
                 return False
         poll(answered, APPEAR_TIMEOUT, "openbox to manage the screen", interval=0)
+
+    def _prime_keyboard(self):
+        """Lets the server switch its keyboard over to XTEST before any test types.
+
+        The first synthetic key event on a fresh server makes the XTEST keyboard the one the core keyboard
+        follows, and the server announces a new keyboard mapping; openbox then lets go of its key bindings
+        and takes them again. When that first event was Alt+F4, the keys could reach the focused window
+        instead of openbox (about one fresh session in ten under load). A Shift press and release makes the
+        switch here, and wm_sync returns once openbox has its bindings back.
+        """
+        shift = self.d.keysym_to_keycode(XK.XK_Shift_L)
+        xtest.fake_input(self.d, X.KeyPress, shift)
+        xtest.fake_input(self.d, X.KeyRelease, shift)
+        self.d.sync()
+        self.wm_sync()
 
     def ping(self, win, rounds=3):
         """Returns once the client owning win has handled everything sent before the call.
