@@ -13,6 +13,7 @@ constexpr int kInkMargin = 6;
 TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
     const QString& caption)
     : QWidget(parent)
+    , m_bounds(stored)
     , m_caption(caption)
     , m_font(font)
     , m_mode(mode)
@@ -22,17 +23,26 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    // The given box until the text is shaped.
+    setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
+}
 
-    const QFont qfont = makeFont(font);
+void TLabel::layOut() const
+{
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+
+    const QFont qfont = makeFont(m_font);
     QTextOption option;
-    option.setTextDirection(mode == TBiDiMode::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(m_mode == TBiDiMode::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     // Trailing spaces count in a line's width, as the layout's sizes were measured.
     option.setFlags(QTextOption::IncludeTrailingSpaces);
 
     // Shaping and bidi run once here; painting only draws the prepared lines.
     std::vector<qreal> widths;
-    for (const QString& text : splitCaption(caption)) {
+    for (const QString& text : splitCaption(m_caption)) {
         auto layout = std::make_unique<QTextLayout>(text, qfont);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
@@ -45,21 +55,28 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
         widths.push_back(width);
         m_lines.push_back({std::move(layout), width});
     }
-    m_bounds = autoSizedBox(stored, mode, widths, m_lineHeight);
-    setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
+    m_bounds = autoSizedBox(m_bounds, m_mode, widths, m_lineHeight);
+    const_cast<TLabel*>(this)->setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
 
-    const int base = baseline(font);
+    const int base = baseline(m_font);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         QTextLine line = m_lines[i].layout->lineAt(0);
-        const qreal x = lineLeft(m_bounds.width(), m_lines[i].width, mode);
+        const qreal x = lineLeft(m_bounds.width(), m_lines[i].width, m_mode);
         line.setPosition(QPointF(x, qreal(i) * m_lineHeight + base - line.ascent()));
     }
 }
 
 TLabel::~TLabel() = default;
 
+void TLabel::showEvent(QShowEvent* event)
+{
+    layOut(); // before the first paint, which is sized by it
+    QWidget::showEvent(event);
+}
+
 void TLabel::paintEvent(QPaintEvent*)
 {
+    layOut();
     QPainter painter(this);
     painter.translate(kInkMargin, kInkMargin);
     painter.setPen(toQColor(m_font.color));

@@ -15,20 +15,31 @@ class TLabel : public QWidget
     Q_OBJECT
 
 public:
-    // Sizes itself to its text at once; `stored` is the box the layout gives.
+    // `stored` is the box the layout gives. The block sizes itself to its text when first shown or asked for its
+    // box, not before: shaping is most of what a block costs, and blocks on pages nobody opens need none.
     TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
         const QString& caption);
     ~TLabel() override;
 
     // The block's box in its parent, as sized to its text. The widget itself reaches a little further,
     // so that accents and tails standing out of the box are drawn, not cut off.
-    QRect boundsRect() const { return m_bounds; }
+    QRect boundsRect() const
+    {
+        layOut();
+        return m_bounds;
+    }
     QString caption() const { return m_caption; }
     TBiDiMode biDiMode() const { return m_mode; }
     const TFontDesc& fontDesc() const { return m_font; }
-    int lineCount() const { return int(m_lines.size()); }
+    int lineCount() const { return int(splitCaption(m_caption).size()); }
+
+    // Shapes the text and sizes the block to it, once. Whatever needs the block's size does this first; it changes
+    // nothing anybody sees but the widget's geometry, hence const.
+    void layOut() const;
+    bool isLaidOut() const { return m_laidOut; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -38,10 +49,11 @@ private:
         qreal width = 0;
     };
 
-    QRect m_bounds;
+    mutable QRect m_bounds;
     QString m_caption;
     TFontDesc m_font;
     TBiDiMode m_mode;
     int m_lineHeight = 0;
-    std::vector<Line> m_lines;
+    mutable std::vector<Line> m_lines;
+    mutable bool m_laidOut = false;
 };

@@ -78,6 +78,24 @@ TForm1::TForm1(QWidget* parent)
         }
         AdvOfficePager1->addPage(page);
     }
+    // The text blocks of the other pages are shaped once the first frame is painted, so that they are ready when
+    // their page is opened and none of that work delays the window's first appearance.
+    AdvOfficePager1->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == AdvOfficePager1 && event->type() == QEvent::Paint) {
+        AdvOfficePager1->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (const TLabel* label : findChildren<TLabel*>())
+                    label->layOut();
+            },
+            Qt::QueuedConnection);
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TForm1::FormShow(QObject*) { }

@@ -19,6 +19,9 @@ public:
 
     void FormShow(QObject* Sender);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The window owns its pictures; every picture control shows one of these.
     TdxSmartImage m_framePicture;

@@ -113,6 +113,35 @@ private slots:
         }
     }
 
+    // Text is shaped for the page shown first before the window appears, for the other pages only after its first
+    // frame; a block asked for its box before then sizes itself to the same box.
+    void otherPagesShapedAfterTheFirstFrame()
+    {
+        TForm1 fresh;
+        const auto labels = fresh.findChildren<TLabel*>();
+        for (const TLabel* label : labels)
+            QVERIFY2(!label->isLaidOut(), qPrintable(label->objectName()));
+
+        fresh.show();
+        TAdvOfficePage* shown = fresh.AdvOfficePager1->page(0);
+        for (const TLabel* label : labels)
+            QCOMPARE(label->isLaidOut(), label->parentWidget() == shown);
+
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        for (const TLabel* label : labels)
+            QTRY_VERIFY2(label->isLaidOut(), qPrintable(label->objectName()));
+        for (const TLabel* label : labels) {
+            const TLabel* same = form->findChild<TLabel*>(label->objectName());
+            QCOMPARE(label->boundsRect(), same->boundsRect());
+            QCOMPARE(label->geometry(), same->geometry());
+        }
+
+        TForm1 unshown;
+        TLabel* asked = unshown.findChild<TLabel*>(QStringLiteral("Label4"));
+        QCOMPARE(asked->boundsRect(), find<TLabel>("Label4")->boundsRect());
+        QCOMPARE(asked->geometry(), find<TLabel>("Label4")->geometry());
+    }
+
     void framePictureSharedAndPlaced()
     {
         const auto images = form->findChildren<TImage*>();
