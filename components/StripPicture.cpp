@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 void StripPicture::paint(QPainter& painter) const
 {
@@ -46,54 +48,71 @@ StripPicture StripBuilder::finish()
 
 namespace {
 
-// Opaque pixels go to the screen as they are; others are premultiplied once here rather than at every paint.
-QImage ready(QImage pixels, bool opaque)
+// A pixel as the strip holds it, as ARGB32: the row format's bytes in ARGB32's order. A byte permutation, so it may
+// also be applied to the AND of many pixels.
+QRgb toArgb(quint32 pixel, QImage::Format rowFormat)
 {
-    if (opaque)
+    if (rowFormat == QImage::Format_ARGB32)
+        return pixel;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        return (pixel & 0xff00ff00) | (pixel >> 16 & 0xff) | (pixel & 0xff) << 16;
+    else
+        return pixel >> 8 | pixel << 24;
+}
+
+} // namespace
+
+QImage StripBuilder::piece(int left, int right) const
+{
+    // Red and blue trade places while the piece is copied, in a loop the compiler vectorises, and only for the
+    // pixels kept: Qt's conversions take four to six times as many instructions a pixel.
+    QImage pixels(right - left, m_rows, QImage::Format_ARGB32);
+    quint32 all = 0xffffffff;
+    for (int y = 0; y < m_rows; ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(m_strip.constScanLine(y)) + left;
+        auto* to = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < right - left; ++x) {
+            to[x] = toArgb(from[x], m_rowFormat);
+            all &= to[x];
+        }
+    }
+    // Opaque pixels go to the screen as they are; others are premultiplied once here rather than at every paint.
+    if (qAlpha(all) == 0xff)
         pixels.reinterpretAsFormat(QImage::Format_RGB32);
     else
         pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
     return pixels;
 }
 
-} // namespace
-
 void StripBuilder::closeStrip()
 {
     if (m_rows == 0)
         return;
-    if (m_rowFormat != QImage::Format_ARGB32) {
-        // In place, once for the strip's rows. On little-endian machines red and blue trade places, in a loop the
-        // compiler vectorises: Qt's conversions take four to six times as many instructions a pixel.
-        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-            m_strip.reinterpretAsFormat(QImage::Format_ARGB32);
-            auto* pixels = reinterpret_cast<QRgb*>(m_strip.bits());
-            const qsizetype count = qsizetype(m_strip.width()) * m_rows;
-            for (qsizetype i = 0; i < count; ++i) {
-                const QRgb p = pixels[i];
-                pixels[i] = (p & 0xff00ff00) | (p >> 16 & 0xff) | (p & 0xff) << 16;
-            }
-        } else {
-            m_strip.convertTo(QImage::Format_ARGB32);
-        }
-    }
     const int width = m_strip.width();
-    const auto* first = reinterpret_cast<const QRgb*>(m_strip.constScanLine(0));
-    // Bits in which each column differs from its top pixel somewhere down the strip: a branch-free loop the compiler
-    // vectorises, since it runs over every pixel of the picture.
-    std::vector<QRgb> differs(std::size_t(width), 0);
-    QRgb alpha = 0xff000000;
-    for (int y = 1; y < m_rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(m_strip.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            alpha &= line[x];
-            differs[std::size_t(x)] |= line[x] ^ first[x];
+    const auto* first = reinterpret_cast<const quint32*>(m_strip.constScanLine(0));
+    // Bits in which each column differs from its top pixel somewhere down the strip. Only columns in a run of one
+    // colour along the top row, wide enough to be worth a piece, can make a span, so only they are looked at: a
+    // branch-free loop the compiler vectorises. The row format does not matter to it.
+    std::vector<quint32> differs(std::size_t(width), 0);
+    std::vector<std::pair<int, int>> candidates;
+    for (int x = 0; x < width;) {
+        int end = x + 1;
+        while (end < width && first[end] == first[x])
+            ++end;
+        if (end - x >= kMinimumSpan)
+            candidates.emplace_back(x, end);
+        else
+            std::fill(differs.begin() + x, differs.begin() + end, 1);
+        x = end;
+    }
+    for (int y = 1; y < m_rows && !candidates.empty(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(m_strip.constScanLine(y));
+        for (const auto& [left, right] : candidates) {
+            for (int x = left; x < right; ++x)
+                differs[std::size_t(x)] |= line[x] ^ first[x];
         }
     }
-    for (int x = 0; x < width; ++x)
-        alpha &= first[x];
     const auto uniform = [&](int x) { return differs[std::size_t(x)] == 0; };
-    const bool opaque = (alpha & 0xff000000) == 0xff000000;
 
     // The widest run of uniform columns in one colour.
     int spanLeft = 0, spanWidth = 0;
@@ -109,19 +128,17 @@ void StripBuilder::closeStrip()
     }
 
     auto add = [&](int left, int right) {
-        if (right > left) {
-            m_picture.pieces.push_back({QRect(left, m_top, right - left, m_rows),
-                ready(m_strip.copy(left, 0, right - left, m_rows), opaque), 0});
-        }
+        if (right > left)
+            m_picture.pieces.push_back({QRect(left, m_top, right - left, m_rows), piece(left, right), 0});
     };
     if (spanWidth >= kMinimumSpan) {
         add(0, spanLeft);
-        m_picture.pieces.push_back({QRect(spanLeft, m_top, spanWidth, m_rows), QImage(), first[spanLeft]});
+        m_picture.pieces.push_back(
+            {QRect(spanLeft, m_top, spanWidth, m_rows), QImage(), toArgb(first[spanLeft], m_rowFormat)});
         add(spanLeft + spanWidth, width);
     } else {
         add(0, width);
     }
     m_top += m_rows;
     m_rows = 0;
-    m_strip.reinterpretAsFormat(m_rowFormat);
 }

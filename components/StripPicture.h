@@ -48,6 +48,8 @@ public:
 
 private:
     void closeStrip();
+    // Columns [left, right) of the rows gathered, ready to paint.
+    QImage piece(int left, int right) const;
 
     StripPicture m_picture;
     QImage::Format m_rowFormat;

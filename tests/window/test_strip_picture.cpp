@@ -135,12 +135,19 @@ private slots:
         flat.fill(qRgb(1, 2, 3));
         QImage seeThrough = noise(QSize(80, 40), 5);
         seeThrough.setPixel(3, 35, qRgba(10, 20, 30, 128));
+        // A panel whose strip starts one colour along its top row but not all the way down.
+        QImage speck = framed;
+        speck.setPixel(150, 60, qRgb(0, 0, 0));
+        QImage flatTop = noise(QSize(120, 40), 6);
+        QPainter(&flatTop).fillRect(QRect(0, 0, 120, 1), QColor(9, 9, 9));
         for (const auto& [format, name] :
             {std::pair(QImage::Format_ARGB32, "ARGB"), std::pair(QImage::Format_RGBA8888, "RGBA bytes")}) {
             QTest::addRow("flat centre, %s", name) << framed << format;
             QTest::addRow("no flat span, %s", name) << noise(QSize(70, 45), 4) << format;
             QTest::addRow("one colour, %s", name) << flat << format;
             QTest::addRow("not opaque, %s", name) << seeThrough << format;
+            QTest::addRow("speck in the panel, %s", name) << speck << format;
+            QTest::addRow("only the top row flat, %s", name) << flatTop << format;
         }
     }
     void stripsPaintTheirRows()
