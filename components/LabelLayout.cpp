@@ -17,6 +17,14 @@ QRect autoSizedBox(const QRect& stored, TBiDiMode mode, std::span<const qreal> l
     return QRect(left, stored.top(), width, height);
 }
 
+QRect blockReach(const QRect& stored, TBiDiMode mode, int lineCount, int lineHeight, int parentWidth, int margin)
+{
+    const int left = mode == TBiDiMode::RightToLeft ? std::min(stored.left(), 0) : stored.left();
+    const int right = mode == TBiDiMode::RightToLeft ? stored.left() + stored.width()
+                                                     : std::max(stored.left() + stored.width(), parentWidth);
+    return QRect(left, stored.top(), right - left, lineCount * lineHeight).adjusted(-margin, -margin, margin, margin);
+}
+
 qreal lineLeft(int blockWidth, qreal lineWidth, TBiDiMode mode)
 {
     return mode == TBiDiMode::RightToLeft ? blockWidth - lineWidth : 0;

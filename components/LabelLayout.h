@@ -15,5 +15,11 @@ QStringList splitCaption(const QString& caption);
 // height per line, keeping its right edge when it reads right to left and its left edge otherwise.
 QRect autoSizedBox(const QRect& stored, TBiDiMode mode, std::span<const qreal> lineWidths, int lineHeight);
 
+// The room a block's widget takes in a parent `parentWidth` wide, known before its text is shaped: its lines' height,
+// and across from the box's fixed edge to the parent's far edge, so that the block fits however wide its text turns
+// out (what would stand beyond the parent could not be seen anyway); `margin` more all round for glyph parts that
+// stand out of the box.
+QRect blockReach(const QRect& stored, TBiDiMode mode, int lineCount, int lineHeight, int parentWidth, int margin);
+
 // Left edge of a line within the sized block: right-aligned for right to left, left-aligned otherwise.
 qreal lineLeft(int blockWidth, qreal lineWidth, TBiDiMode mode);

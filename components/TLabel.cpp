@@ -23,9 +23,10 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    // The given box until the text is shaped.
-    setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
+    setGeometry(blockReach(stored, mode, lineCount(), m_lineHeight, parent ? parent->width() : 0, kInkMargin));
 }
+
+TLabel::~TLabel() = default;
 
 void TLabel::layOut() const
 {
@@ -56,7 +57,6 @@ void TLabel::layOut() const
         m_lines.push_back({std::move(layout), width});
     }
     m_bounds = autoSizedBox(m_bounds, m_mode, widths, m_lineHeight);
-    const_cast<TLabel*>(this)->setGeometry(m_bounds.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin));
 
     const int base = baseline(m_font);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
@@ -66,11 +66,9 @@ void TLabel::layOut() const
     }
 }
 
-TLabel::~TLabel() = default;
-
 void TLabel::showEvent(QShowEvent* event)
 {
-    layOut(); // before the first paint, which is sized by it
+    layOut(); // before the window is mapped, not while it waits for its first paint
     QWidget::showEvent(event);
 }
 
@@ -78,7 +76,7 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     layOut();
     QPainter painter(this);
-    painter.translate(kInkMargin, kInkMargin);
+    painter.translate(m_bounds.topLeft() - pos());
     painter.setPen(toQColor(m_font.color));
     for (const Line& line : m_lines)
         line.layout->draw(&painter, QPointF());

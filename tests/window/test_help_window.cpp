@@ -142,6 +142,21 @@ private slots:
         QCOMPARE(asked->geometry(), find<TLabel>("Label4")->geometry());
     }
 
+    // A window drawn without ever being shown draws its text where a shown one does: on the page shown first, on a
+    // page selected meanwhile, and on a page drawn while not selected.
+    void drawnWithoutShowing()
+    {
+        TForm1 drawn, laidOut;
+        for (const TLabel* label : laidOut.findChildren<TLabel*>())
+            label->layOut();
+        const auto image = [](QWidget* widget) { return widget->grab().toImage(); };
+        QCOMPARE(image(drawn.AdvOfficePager1->page(3)), image(laidOut.AdvOfficePager1->page(3)));
+        QCOMPARE(image(&drawn), image(&laidOut));
+        drawn.AdvOfficePager1->selectPage(2);
+        laidOut.AdvOfficePager1->selectPage(2);
+        QCOMPARE(image(&drawn), image(&laidOut));
+    }
+
     void framePictureSharedAndPlaced()
     {
         const auto images = form->findChildren<TImage*>();

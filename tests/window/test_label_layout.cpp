@@ -52,6 +52,42 @@ private slots:
         QCOMPARE(autoSizedBox(stored, TBiDiMode(mode), widths, lineHeight), expected);
     }
 
+    // The widget's room, fixed before the text is shaped: from the box's fixed edge to the parent's far edge.
+    void reach_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("parentWidth");
+        QTest::addColumn<QRect>("expected");
+        const int rtl = int(TBiDiMode::RightToLeft), ltr = int(TBiDiMode::LeftToRight);
+        QTest::newRow("rtl to the parent's left edge")
+            << QRect(62, 33, 388, 486) << rtl << 3 << 529 << QRect(-6, 27, 462, 3 * 18 + 12);
+        QTest::newRow("ltr to the parent's right edge")
+            << QRect(409, 524, 41, 19) << ltr << 1 << 529 << QRect(403, 518, 132, 18 + 12);
+        QTest::newRow("ltr box past the parent")
+            << QRect(500, 0, 60, 10) << ltr << 1 << 529 << QRect(494, -6, 72, 18 + 12);
+        QTest::newRow("rtl box left of the parent")
+            << QRect(-8, 0, 20, 10) << rtl << 2 << 529 << QRect(-14, -6, 32, 2 * 18 + 12);
+        QTest::newRow("no parent") << QRect(10, 10, 40, 18) << ltr << 1 << 0 << QRect(4, 4, 52, 18 + 12);
+    }
+    void reach()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(int, mode);
+        QFETCH(int, lines);
+        QFETCH(int, parentWidth);
+        QFETCH(QRect, expected);
+        const QRect reach = blockReach(stored, TBiDiMode(mode), lines, 18, parentWidth, 6);
+        QCOMPARE(reach, expected);
+        // Whatever width the text turns out to have, up to the parent's edge, its box lies within.
+        for (const qreal width : {0.0, 1.5, qreal(stored.width()), stored.width() * 1.4, qreal(parentWidth)}) {
+            const QList<qreal> widths(lines, width);
+            const QRect box = autoSizedBox(stored, TBiDiMode(mode), widths, 18) & QRect(0, 0, parentWidth, 10000);
+            QVERIFY2(box.isEmpty() || reach.contains(box), qPrintable(QString::number(width)));
+        }
+    }
+
     void lineAlignment()
     {
         QCOMPARE(lineLeft(350, 300.5, TBiDiMode::RightToLeft), 49.5);
