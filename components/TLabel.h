@@ -15,14 +15,15 @@ class TLabel : public QWidget
     Q_OBJECT
 
 public:
-    // `stored` is the box the layout gives. The block sizes itself to its text when first shown or asked for its
-    // box, not before: shaping is most of what a block costs, and blocks on pages nobody opens need none.
+    // `stored` is the box the layout gives. The text is shaped, and the box sized to it, when the block is first
+    // shown, painted or asked for its box, not before: shaping is most of what a block costs, and blocks on pages
+    // nobody opens need none. The widget's own geometry does not wait for it.
     TLabel(QWidget* parent, const QString& name, const QRect& stored, const TFontDesc& font, TBiDiMode mode,
         const QString& caption);
     ~TLabel() override;
 
-    // The block's box in its parent, as sized to its text. The widget itself reaches a little further,
-    // so that accents and tails standing out of the box are drawn, not cut off.
+    // The block's box in its parent, as sized to its text. The widget itself reaches further: across to wherever
+    // the text could reach, and round it for accents and tails standing out of the box, drawn, not cut off.
     QRect boundsRect() const
     {
         layOut();
@@ -33,8 +34,7 @@ public:
     const TFontDesc& fontDesc() const { return m_font; }
     int lineCount() const { return int(splitCaption(m_caption).size()); }
 
-    // Shapes the text and sizes the block to it, once. Whatever needs the block's size does this first; it changes
-    // nothing anybody sees but the widget's geometry, hence const.
+    // Shapes the text and sizes the box to it, once; nothing anybody sees changes, hence const.
     void layOut() const;
     bool isLaidOut() const { return m_laidOut; }
 
