@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -69,8 +70,9 @@ private slots:
     void pageSwitch();
 };
 
-// Pages and labels built, every caption shaped, the frame's decoding started on a worker thread. Only the building is
-// timed: closing the window waits for the decode, which the building does not.
+// Pages and labels built, the frame's decoding started on a worker thread; no caption is shaped yet (that waits for a
+// block's page to be shown). Only the building is timed: closing the window waits for the decode, which the building
+// does not.
 void BenchWindow::buildWindow()
 {
     reportMedian(15, [] {
@@ -110,7 +112,8 @@ void BenchWindow::registerFonts()
     {
         std::vector<int> ids;
         for (const char* file : files)
-            ids.push_back(QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(file))));
+            ids.push_back(QFontDatabase::addApplicationFontFromData(
+                QResource(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(file))).uncompressedData()));
         for (int id : ids)
             QFontDatabase::removeApplicationFont(id);
     }
@@ -123,8 +126,9 @@ void BenchWindow::firstRender_data()
         QTest::addRow("page %d", k + 1) << k;
 }
 
-// A new window, page k selected by a press, rendered whole into an image; only the render is timed.
-// Glyphs already drawn by an earlier window stay cached, as they would in one process.
+// A new window, page k selected by a press, rendered whole into an image; only the render is timed, the shaping of the
+// page's text included (the window was never shown). Glyphs already drawn by an earlier window stay cached, as they
+// would in one process.
 void BenchWindow::firstRender()
 {
     QFETCH(int, page);
