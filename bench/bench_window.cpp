@@ -7,7 +7,7 @@
 #include "TAdvOfficePager.h"
 #include "TdxSmartImage.h"
 #include "Unit1.h"
-#include "pager/PagerGeometry.h"
+#include "PagerGeometry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

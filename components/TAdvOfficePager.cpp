@@ -1,7 +1,7 @@
 #include "TAdvOfficePager.h"
 
 #include "FontDesc.h"
-#include "pager/PagerPainting.h"
+#include "PagerPainting.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>

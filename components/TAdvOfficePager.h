@@ -4,8 +4,8 @@
 // the pointer, presses and the tabs' fades live in TabStripState; this is the glue between Qt's
 // events, that state, one timer per fading tab, and the painting functions.
 
-#include "pager/TabAppearance.h"
-#include "pager/TabStripState.h"
+#include "TabAppearance.h"
+#include "TabStripState.h"
 
 #include <QFont>
 #include <QWidget>

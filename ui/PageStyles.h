@@ -2,7 +2,7 @@
 
 // The help window's settings for its pager: how each page's tab and surface look.
 
-#include "pager/TabAppearance.h"
+#include "TabAppearance.h"
 
 #include <array>
 

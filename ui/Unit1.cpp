@@ -7,7 +7,7 @@
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
-#include "pager/PagerGeometry.h"
+#include "PagerGeometry.h"
 
 #include <QGuiApplication>
 #include <QIcon>

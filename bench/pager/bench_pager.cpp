@@ -1,7 +1,7 @@
 // How long the paints that an animation tick and a page switch cost.
 // Run with QT_QPA_PLATFORM=offscreen; pass -iterations N or -callgrind as usual.
 
-#include "pager/PagerPainting.h"
+#include "PagerPainting.h"
 
 #include "PageStyles.h"
 

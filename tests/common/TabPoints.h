@@ -2,7 +2,7 @@
 
 // Where a test points at a tab: the middle of its visible part, in pager (and window) coordinates.
 
-#include "pager/PagerGeometry.h"
+#include "PagerGeometry.h"
 
 #include <QPoint>
 

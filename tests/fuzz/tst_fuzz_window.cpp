@@ -7,8 +7,8 @@
 #include "TestMain.h"
 #include "Unit1.h"
 #include "WindowVirtualTime.h"
-#include "pager/PagerGeometry.h"
-#include "pager/TabStripState.h"
+#include "PagerGeometry.h"
+#include "TabStripState.h"
 
 #include <QElapsedTimer>
 #include <QTest>

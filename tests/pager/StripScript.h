@@ -11,7 +11,7 @@
 //   tick K        one tick of tab K's timer
 //   settle        tick every running timer until none is left or all hold
 
-#include "pager/TabStripState.h"
+#include "TabStripState.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 // Strip geometry, colour blending, the page records and the choice of a tab's colours.
 
-#include "pager/Blend.h"
-#include "pager/PagerGeometry.h"
-#include "pager/TabAppearance.h"
-#include "pager/TabLook.h"
+#include "Blend.h"
+#include "PagerGeometry.h"
+#include "TabAppearance.h"
+#include "TabLook.h"
 
 #include "PageStyles.h"
 

@@ -3,8 +3,8 @@
 
 #include "StripScript.h"
 
-#include "pager/Blend.h"
-#include "pager/PagerPainting.h"
+#include "Blend.h"
+#include "PagerPainting.h"
 
 #include "PageStyles.h"
 

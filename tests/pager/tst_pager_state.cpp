@@ -2,9 +2,9 @@
 
 #include "StripScript.h"
 
-#include "pager/TabAppearance.h"
-#include "pager/TabLook.h"
-#include "pager/TabStripState.h"
+#include "TabAppearance.h"
+#include "TabLook.h"
+#include "TabStripState.h"
 
 #include "PageStyles.h"
 

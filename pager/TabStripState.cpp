@@ -1,4 +1,4 @@
-#include "pager/TabStripState.h"
+#include "TabStripState.h"
 
 #include <algorithm>
 

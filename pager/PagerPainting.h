@@ -4,10 +4,10 @@
 // draw from geometry and already-resolved colours only; the widget decides
 // what state each tab is in (TabStripState, chooseTabLook).
 
-#include "pager/PagerGeometry.h"
-#include "pager/TabAppearance.h"
-#include "pager/TabLook.h"
-#include "pager/TabStripState.h"
+#include "PagerGeometry.h"
+#include "TabAppearance.h"
+#include "TabLook.h"
+#include "TabStripState.h"
 
 #include <QFont>
 #include <QFontMetricsF>

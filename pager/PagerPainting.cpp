@@ -1,6 +1,6 @@
-#include "pager/PagerPainting.h"
+#include "PagerPainting.h"
 
-#include "pager/Blend.h"
+#include "Blend.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "pager/Blend.h"
+#include "Blend.h"
 
 namespace zh::pager {
 

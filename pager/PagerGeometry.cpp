@@ -1,4 +1,4 @@
-#include "pager/PagerGeometry.h"
+#include "PagerGeometry.h"
 
 namespace zh::pager {
 

@@ -3,7 +3,7 @@
 // Which colours a tab is painted in, decided afresh for every repaint from its
 // record and its current state.
 
-#include "pager/TabAppearance.h"
+#include "TabAppearance.h"
 
 namespace zh::pager {
 

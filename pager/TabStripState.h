@@ -7,8 +7,8 @@
 // needs no ticks: its timer is parked, and started again on its old beat as
 // soon as an event leaves the pointer elsewhere.
 
-#include "pager/PagerGeometry.h"
-#include "pager/TabLook.h"
+#include "PagerGeometry.h"
+#include "TabLook.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "pager/TabLook.h"
+#include "TabLook.h"
 
-#include "pager/Blend.h"
+#include "Blend.h"
 
 namespace zh::pager {
 
