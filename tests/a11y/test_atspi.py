@@ -1,15 +1,14 @@
 """What a screen reader sees of the help window, read back over AT-SPI.
 
-Run as `/usr/bin/python3 test_atspi.py <viewer-binary> [--pages DIR]... [unittest args]`.
-Each --pages folder is searched for the page sources (*.cpp) and for the
-headers that define the macros their captions use (*.h); the default is the
-project's pages/ folder. Exits 77 (CTest's skip code) when D-Bus, the AT-SPI
+Run as `/usr/bin/python3 test_atspi.py <viewer-binary> <page-tables tool> [unittest args]`;
+the tool prints the pages' tables as JSON, the ones the window is built from.
+Exits 77 (CTest's skip code) when D-Bus, the AT-SPI
 bus or its Python bindings are missing, or when the e2e harness skips.
 """
 
-import glob
+import json
 import os
-import re
+import subprocess
 import sys
 import warnings
 
@@ -29,13 +28,8 @@ try:
 except (ImportError, ValueError) as exc:  # reported as a skip
     _GI_ERROR = exc
 
-# Tab order: page component, tab caption.
-PAGES = (
-    ("AdvOfficePage6", "البحث"),
-    ("AdvOfficePage3", "إرسال الملف لصديق"),
-    ("AdvOfficePage4", "النسخ"),
-    ("AdvOfficePage5", "اتصل بنا"),
-)
+# Tab order: page component, tab caption; filled from the tables by main().
+PAGES = []
 
 # Line height of a text block by its font's pixel size (Arial and Tahoma bold).
 LINE_HEIGHTS = {15: 18, 17: 19, 19: 22, 20: 24}
@@ -44,162 +38,17 @@ LINE_HEIGHTS = {15: 18, 17: 19, 19: 22, 20: 24}
 # with; the kept edge is exact, the width only close.
 WIDTH_TOLERANCE = 0.1
 
-PAGE_DIRS = []  # set by main()
-
-
-# --------------------------------------------------------------------------
-# the page sources, read as data
-
-
-_TOKEN = re.compile(r"""
-    (?P<space>\s+|//[^\n]*|/\*.*?\*/|^[ \t]*\#[^\n]*)
-  | (?P<string>(?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")
-  | (?P<number>\d+)
-  | (?P<name>[A-Za-z_]\w*)
-  | (?P<punct>::|[-{}()\[\],;=&*<>.])
-""", re.VERBOSE | re.DOTALL | re.MULTILINE)
-
-_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0"}
-
-
-def _unescape(body, where):
-    out, i = [], 0
-    while i < len(body):
-        c = body[i]
-        if c != "\\":
-            out.append(c)
-            i += 1
-            continue
-        e = body[i + 1]
-        if e in _ESCAPES:
-            out.append(_ESCAPES[e])
-            i += 2
-        elif e == "u":
-            out.append(chr(int(body[i + 2:i + 6], 16)))
-            i += 6
-        else:
-            raise ValueError("%s: escape \\%s not understood" % (where, e))
-    return "".join(out)
-
-
-def _tokens(text, where):
-    result, pos = [], 0
-    while pos < len(text):
-        m = _TOKEN.match(text, pos)
-        if not m:
-            raise ValueError("%s: cannot read from %r" % (where, text[pos:pos + 40]))
-        pos = m.end()
-        kind = m.lastgroup
-        if kind == "space":
-            continue
-        value = m.group()
-        if kind == "string":
-            value = _unescape(value[value.index('"') + 1:-1], where)
-        elif kind == "number":
-            value = int(value)
-        result.append((kind, value))
-    return result
-
-
-def _defines():
-    """#define NAME "text" of every header in the page folders."""
-    defines = {}
-    for folder in PAGE_DIRS:
-        for path in sorted(glob.glob(os.path.join(folder, "*.h"))):
-            with open(path, encoding="utf-8") as f:
-                for m in re.finditer(r'^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+"((?:[^"\\\n]|\\.)*)"', f.read(), re.M):
-                    defines[m.group(1)] = _unescape(m.group(2), path)
-    return defines
-
-
-class _Reader:
-    def __init__(self, tokens, where, defines):
-        self.t, self.i, self.where, self.defines = tokens, 0, where, defines
-
-    def at(self, *values):
-        return tuple(v for _, v in self.t[self.i:self.i + len(values)]) == values
-
-    def take(self, kind=None, value=None):
-        if self.i >= len(self.t):
-            raise ValueError("%s: ends early" % self.where)
-        k, v = self.t[self.i]
-        if (kind and k != kind) or (value is not None and v != value):
-            raise ValueError("%s: expected %s, found %r" % (self.where, value or kind, v))
-        self.i += 1
-        return v
-
-    def string(self):
-        """Adjacent literals and macros, joined as the compiler joins them."""
-        parts = []
-        while self.i < len(self.t) and self.t[self.i][0] in ("string", "name"):
-            k, v = self.t[self.i]
-            if k == "name":
-                if v not in self.defines:
-                    raise ValueError("%s: %s is not defined in any of %s" % (self.where, v, PAGE_DIRS))
-                v = self.defines[v]
-            parts.append(v)
-            self.i += 1
-        if not parts:
-            raise ValueError("%s: expected a string at token %d" % (self.where, self.i))
-        return "".join(parts)
-
-    def number(self):
-        sign = -1 if self.at("-") else 1
-        if sign < 0:
-            self.i += 1
-        return sign * self.take("number")
+PAGE_TABLES = None  # the page-tables tool, set by main()
 
 
 def read_pages():
-    """{page name: (tab caption, [text block, ...] in child order)}; a block is a dict."""
-    defines = _defines()
+    """{page name: (tab caption, [text block, ...] in child order)}, from the program's own tables."""
+    out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
     pages = {}
-    for folder in PAGE_DIRS:
-        for path in sorted(glob.glob(os.path.join(folder, "*.cpp"))):
-            with open(path, encoding="utf-8") as f:
-                r = _Reader(_tokens(f.read(), path), path, defines)
-            arrays, blocks = {}, []
-            while r.i < len(r.t):
-                if r.at("std", "::", "u16string_view"):
-                    r.i += 3
-                    name = r.take("name")
-                    for p in ("[", "]", "=", "{"):
-                        r.take(value=p)
-                    lines = []
-                    while not r.at("}"):
-                        lines.append(r.string())
-                        if r.at(","):
-                            r.i += 1
-                    arrays[name] = lines
-                elif r.at("text", "("):
-                    r.i += 2
-                    block = {"name": r.string()}
-                    r.take(value=",")
-                    r.take(value="{")
-                    box = []
-                    for k in range(4):
-                        box.append(r.number())
-                        r.take(value="," if k < 3 else "}")
-                    block["box"] = tuple(box)
-                    r.take(value=",")
-                    r.take("name")  # the font's face and weight
-                    r.take(value="(")
-                    block["pixels"] = r.number()
-                    while not r.at(")"):
-                        r.i += 1
-                    r.i += 1
-                    r.take(value=",")
-                    block["rtl"] = {"RightToLeft": True, "LeftToRight": False}[r.take("name")]
-                    r.take(value=",")
-                    block["lines"] = arrays[r.take("name")]
-                    blocks.append(block)
-                elif r.at("const", "PageDesc") and r.t[r.i + 3][1] == "{":
-                    r.i += 4
-                    page = r.string()
-                    r.take(value=",")
-                    pages[page] = (r.string(), blocks)
-                else:
-                    r.i += 1
+    for page in json.loads(out):
+        blocks = [dict(c, box=tuple(c["box"]), pixels=c["font"]["pixels"])
+                  for c in page["children"] if c["kind"] == "text"]
+        pages[page["name"]] = (page["caption"], blocks)
     return pages
 
 
@@ -587,18 +436,11 @@ def main():
     if missing:
         print("skipped, missing: " + ", ".join(missing))
         sys.exit(harness.SKIP)
-    rest = []
-    args = iter(sys.argv[1:])
-    for arg in args:
-        if arg == "--pages":
-            PAGE_DIRS.append(os.path.abspath(next(args)))
-        elif arg.startswith("--pages="):
-            PAGE_DIRS.append(os.path.abspath(arg.split("=", 1)[1]))
-        else:
-            rest.append(arg)
-    if not PAGE_DIRS:
-        PAGE_DIRS.append(os.path.normpath(os.path.join(HERE, "..", "..", "pages")))
-    sys.argv[1:] = rest
+    global PAGE_TABLES
+    if len(sys.argv) < 3:
+        sys.exit("usage: test_atspi.py <viewer> <page-tables tool> [unittest args]")
+    PAGE_TABLES = sys.argv.pop(2)
+    PAGES.extend((name, caption) for name, (caption, _) in read_pages().items())
     harness.main()
 
 
