@@ -2,47 +2,116 @@
 
 #include "AccessibleSelection.h"
 #include "BridgeGaps.h"
+#include "PagerGeometry.h"
+#include "ScreenReaderRules.h"
 #include "TAdvOfficePager.h"
 #include "TForm.h"
+#include "TImage.h"
 #include "TLabel.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+
+using zh::a11y::BridgeKind;
 
 namespace {
 
-int indexOfPage(const TAdvOfficePager* pager, const QObject* page)
+BridgeKind g_rules = BridgeKind::AtSpi;
+
+QRect globalRect(const QWidget* parent, const QRect& box)
 {
-    for (int k = 0; k < pager->pageCount(); ++k)
-        if (pager->page(k) == page)
-            return k;
-    return -1;
+    return QRect(parent->mapToGlobal(box.topLeft()), box.size());
 }
 
-// A text block reads as its caption, lines joined by newlines, with the extents of its box.
+// The text blocks of a page, in child order.
+QList<TLabel*> labelsOf(const QWidget* page)
+{
+    return page ? page->findChildren<TLabel*>(Qt::FindDirectChildrenOnly) : QList<TLabel*>{};
+}
+
+// The block whose line `inset` completes, or null; `line` gets that line.
+TLabel* hostOf(const TLabel* inset, int* line = nullptr)
+{
+    for (TLabel* host : labelsOf(inset->parentWidget())) {
+        if (host == inset)
+            continue;
+        const int at = zh::a11y::insetLine(
+            inset->boundsRect(), inset->lineCount(), host->boundsRect(), host->lineHeight(), host->lineCount());
+        if (at >= 0) {
+            if (line)
+                *line = at;
+            return host;
+        }
+    }
+    return nullptr;
+}
+
+// A picture that lies under the whole page is its backdrop: decoration, nothing to read or point at.
+bool isBackdrop(const TImage* image)
+{
+    const QWidget* page = image->parentWidget();
+    return page && image->geometry().contains(page->rect());
+}
+
+// What a page panel lists, in child order: its text blocks but those heard within another block's line, and the
+// pictures that are not its backdrop.
+std::vector<QWidget*> panelChildren(const QWidget* page)
+{
+    std::vector<QWidget*> listed;
+    if (!page)
+        return listed;
+    for (QObject* child : page->children()) {
+        if (auto* label = qobject_cast<TLabel*>(child); label && !hostOf(label))
+            listed.push_back(label);
+        else if (auto* image = qobject_cast<TImage*>(child); image && !isBackdrop(image))
+            listed.push_back(image);
+    }
+    return listed;
+}
+
+// What a page holds, said with its tab: the first line of its topmost text block (its heading, where it has one).
+QString pageSummary(const QWidget* page)
+{
+    const TLabel* top = nullptr;
+    for (TLabel* label : labelsOf(page))
+        if (!hostOf(label) && (!top || label->boundsRect().top() < top->boundsRect().top()))
+            top = label;
+    if (!top)
+        return QString();
+    for (const QString& line : splitCaption(top->caption()))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return QString();
+}
+
+// A text block reads as its caption, lines joined by newlines, with the block inset in one of its lines heard
+// in its place there. Every character has its rectangle on the screen, so that review goes line by line.
 class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit AccessibleLabel(TLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText)
-        , m_text(splitCaption(label->caption()).join(QChar(u'\n')))
     { }
 
     TLabel* label() const { return static_cast<TLabel*>(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name || t == QAccessible::Value ? m_text : QAccessibleWidget::text(t);
+        return t == QAccessible::Name || t == QAccessible::Value ? merged().text : QAccessibleWidget::text(t);
     }
-    QRect rect() const override
-    {
-        const QRect box = label()->boundsRect();
-        return QRect(label()->parentWidget()->mapToGlobal(box.topLeft()), box.size());
-    }
+    QRect rect() const override { return globalRect(label()->parentWidget(), label()->boundsRect()); }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
         s.focusable = false;
+        s.multiLine = label()->lineCount() > 1;
+        // Heard within its host's line, it is not an object of its own.
+        if (hostOf(label()))
+            s.invisible = true;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -59,19 +128,143 @@ public:
     void setSelection(int, int, int) override { }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override { }
-    QString text(int start, int end) const override { return m_text.mid(start, end - start); }
-    int characterCount() const override { return int(m_text.size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QString text(int start, int end) const override { return merged().text.mid(start, end - start); }
+    int characterCount() const override { return int(merged().text.size()); }
+    QRect characterRect(int offset) const override
+    {
+        const Merged& m = merged();
+        if (offset < 0 || offset >= int(m.sources.size()))
+            return QRect();
+        const Source& s = m.sources[std::size_t(offset)];
+        const QTextLine line = s.label->lineLayout(s.line).lineAt(0);
+        const int length = line.textLength();
+        const qreal x1 = line.cursorToX(s.column);
+        const qreal x2 = s.column < length ? line.cursorToX(s.column + 1) : x1;
+        const QRect box = s.label->boundsRect();
+        const int left = qRound(std::min(x1, x2));
+        const QRect inBox(left, s.line * s.label->lineHeight(), qRound(std::max(x1, x2)) - left,
+            s.label->lineHeight());
+        return globalRect(s.label->parentWidget(), inBox.translated(box.topLeft()));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const int n = characterCount();
+        int nearest = -1;
+        int distance = 0;
+        for (int i = 0; i < n; ++i) {
+            const QRect r = characterRect(i);
+            if (point.y() < r.top() || point.y() > r.bottom())
+                continue;
+            if (r.width() > 0 && r.contains(point))
+                return i;
+            // Between the glyphs of a line: the character nearest across.
+            const int d = std::min(std::abs(point.x() - r.left()), std::abs(point.x() - r.right()));
+            if (nearest < 0 || d < distance) {
+                nearest = i;
+                distance = d;
+            }
+        }
+        return nearest;
+    }
     void scrollToSubstring(int, int) override { }
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = *end = offset;
-        return QString();
+        const zh::a11y::LanguageRun run = zh::a11y::languageRunAt(merged().text, offset);
+        *start = run.start;
+        *end = run.end;
+        return QStringLiteral("language:%1;").arg(run.language);
     }
 
 private:
-    QString m_text;
+    // Where one character of the text is drawn: a column of a line of this block or of an inset; the column
+    // after a line's last character stands for the newline that ends it.
+    struct Source
+    {
+        const TLabel* label;
+        int line;
+        int column;
+    };
+    struct Merged
+    {
+        QString text;
+        std::vector<Source> sources;
+    };
+
+    const Merged& merged() const
+    {
+        if (m_merged.sources.empty() && !label()->caption().isEmpty())
+            m_merged = merge();
+        return m_merged;
+    }
+
+    Merged merge() const
+    {
+        const TLabel* host = label();
+        std::vector<std::pair<int, const TLabel*>> insets; // line, inset
+        for (TLabel* other : labelsOf(host->parentWidget())) {
+            int line = -1;
+            if (other != host && hostOf(other, &line) == host)
+                insets.emplace_back(line, other);
+        }
+        Merged m;
+        auto append = [&m](const TLabel* from, int line, const QString& text, int begin, int end) {
+            m.text += text.mid(begin, end - begin);
+            for (int c = begin; c < end; ++c)
+                m.sources.push_back({from, line, c});
+        };
+        const QStringList lines = splitCaption(host->caption());
+        const bool rtl = host->biDiMode() == TBiDiMode::RightToLeft;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            if (i > 0) {
+                m.text += QChar(u'\n');
+                m.sources.push_back({host, i - 1, int(lines[i - 1].size())});
+            }
+            const QString& text = lines[i];
+            int at = int(text.size());
+            const TLabel* inset = nullptr;
+            for (const auto& [line, candidate] : insets)
+                if (line == i)
+                    inset = candidate;
+            if (inset) {
+                const QTextLine tl = host->lineLayout(i).lineAt(0);
+                std::vector<qreal> carets;
+                for (int c = 0; c <= int(text.size()); ++c)
+                    carets.push_back(tl.cursorToX(c) + host->boundsRect().left());
+                const QRect box = inset->boundsRect();
+                at = zh::a11y::insetOffset(carets, box.left() + box.width() / 2.0, rtl);
+            }
+            append(host, i, text, 0, at);
+            if (inset)
+                append(inset, 0, inset->caption(), 0, int(inset->caption().size()));
+            append(host, i, text, at, int(text.size()));
+        }
+        return m;
+    }
+
+    mutable Merged m_merged;
+};
+
+// A picture the page shows for its content, cut to the page.
+class AccessibleImage : public QAccessibleWidget
+{
+public:
+    explicit AccessibleImage(TImage* image)
+        : QAccessibleWidget(image, QAccessible::Graphic)
+    { }
+
+    QRect rect() const override
+    {
+        const QWidget* page = widget()->parentWidget();
+        return globalRect(page, widget()->geometry() & page->rect());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        if (isBackdrop(static_cast<TImage*>(widget())))
+            s.invisible = true;
+        return s;
+    }
 };
 
 // The window is a frame named by its caption.
@@ -83,55 +276,162 @@ public:
     { }
 };
 
-// A page is the tab that shows it: named by its caption, selected while shown. Its one action
-// selects it, as a left press on the tab does.
-class AccessiblePage : public QAccessibleWidget
+class AccessiblePager;
+
+// A tab on the strip: its header's place, named by its caption, described by what its page holds, showing
+// whichever page is up. Its one child is its page; its one action shows that page, as a left press does.
+class AccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    static QString switchAction() { return QStringLiteral("switch"); }
-
-    explicit AccessiblePage(TAdvOfficePage* page)
-        : QAccessibleWidget(page, QAccessible::PageTab)
+    AccessibleTab(TAdvOfficePager* pager, int index)
+        : m_pager(pager)
+        , m_index(index)
     { }
 
-    TAdvOfficePage* page() const { return static_cast<TAdvOfficePage*>(widget()); }
-    TAdvOfficePager* pager() const { return static_cast<TAdvOfficePager*>(page()->parentWidget()); }
+    TAdvOfficePage* page() const { return m_pager->page(m_index); }
+
+    bool isValid() const override { return !m_pager.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_pager->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_pager); }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(page()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == page() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* panel = child(0);
+        return page()->isVisible() && panel && panel->rect().contains(x, y) ? panel : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? page()->caption() : QAccessibleWidget::text(t);
+        switch (t) {
+        case QAccessible::Name:
+            return page()->caption();
+        case QAccessible::Description:
+            return pageSummary(page());
+        default:
+            return QString();
+        }
     }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override { return globalRect(m_pager, zh::pager::tabHitRect(m_index)); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
+        const zh::a11y::TabFacts facts = zh::a11y::tabFacts(g_rules, m_index, m_pager->activePageIndex());
+        QAccessible::State s;
         s.selectable = true;
-        s.selected = pager()->activePage() == page();
-        s.focusable = false;
+        s.selected = facts.selected;
+        s.focused = facts.focused;
+        s.invisible = facts.invisible;
         return s;
     }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
 
-    QStringList actionNames() const override { return {switchAction()}; }
+    QStringList actionNames() const override { return {pressAction()}; }
     QString localizedActionDescription(const QString& name) const override
     {
         // The window reads in Arabic; English follows for readers set up in it.
-        return name == switchAction() ? QStringLiteral(u"عرض هذه الصفحة — Show this page") : QString();
+        return name == pressAction() ? QStringLiteral(u"عرض هذه الصفحة — Show this page") : QString();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override
     {
-        if (name == switchAction())
-            pager()->selectPage(indexOfPage(pager(), page()));
+        if (name == pressAction())
+            m_pager->selectPage(m_index);
+    }
+
+private:
+    QPointer<TAdvOfficePager> m_pager;
+    int m_index;
+};
+
+// A page as the content of its tab: showing only while shown, listing its text blocks and meaningful pictures.
+class AccessiblePanel : public QAccessibleWidget
+{
+public:
+    explicit AccessiblePanel(TAdvOfficePage* page)
+        : QAccessibleWidget(page, QAccessible::Pane)
+    { }
+
+    TAdvOfficePager* pager() const { return static_cast<TAdvOfficePager*>(widget()->parentWidget()); }
+
+    QAccessibleInterface* parent() const override
+    {
+        QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pager());
+        for (int k = 0; tabs && k < pager()->pageCount(); ++k)
+            if (pager()->page(k) == widget())
+                return tabs->child(k);
+        return tabs;
+    }
+    int childCount() const override { return int(panelChildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto listed = panelChildren(widget());
+        return index >= 0 && index < int(listed.size()) ? QAccessible::queryAccessibleInterface(listed[index])
+                                                        : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto listed = panelChildren(widget());
+        const auto it = std::find(listed.begin(), listed.end(), child ? child->object() : nullptr);
+        return it == listed.end() ? -1 : int(it - listed.begin());
+    }
+    // The topmost listed child under the point: later children draw over earlier ones.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const auto listed = panelChildren(widget());
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it)
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(*it);
+                iface && iface->rect().contains(x, y))
+                return iface;
+        return nullptr;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        return s;
     }
 };
 
-// The pager lists its pages in tab order, whatever order showing them has put the widgets in. Its
-// selection is the shown page; selecting another page is a left press on its tab.
+// The strip lists its four tabs in order. Its selection is the shown page's tab; selecting another is a left
+// press on it. A page switch tells screen readers the way the platform's bridge reads it.
 class AccessiblePager : public QAccessibleWidget, public AccessibleSelection
 {
 public:
     explicit AccessiblePager(TAdvOfficePager* pager)
         : QAccessibleWidget(pager, QAccessible::PageTabList)
-    { }
+    {
+        for (int k = 0; k < pager->pageCount(); ++k) {
+            auto* tab = new AccessibleTab(pager, k);
+            m_tabs.push_back(QAccessible::registerAccessibleInterface(tab));
+        }
+        QObject::connect(pager, &TAdvOfficePager::pageSwitched, pager, [this](int previous, int current) {
+            for (const zh::a11y::TabEvent& e : zh::a11y::switchEvents(g_rules, previous, current)) {
+                QAccessibleEvent event(child(e.tab), e.type);
+                QAccessible::updateAccessibility(&event);
+            }
+        });
+    }
+    ~AccessiblePager() override
+    {
+        for (QAccessible::Id id : m_tabs)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    TAdvOfficePager* pager() const { return static_cast<TAdvOfficePager*>(widget()); }
 
     int selectedItemCount() const override { return pager()->activePage() ? 1 : 0; }
     QAccessibleInterface* selectedItem(int selectionIndex) const override
@@ -155,30 +455,52 @@ public:
     bool selectAll() override { return childCount() <= 1; }
     bool clear() override { return false; }
 
-    TAdvOfficePager* pager() const { return static_cast<TAdvOfficePager*>(widget()); }
-
-    int childCount() const override { return pager()->pageCount(); }
+    int childCount() const override { return int(m_tabs.size()); }
     QAccessibleInterface* child(int index) const override
     {
-        return index >= 0 && index < pager()->pageCount() ? QAccessible::queryAccessibleInterface(pager()->page(index))
-                                                          : nullptr;
+        return index >= 0 && index < childCount() ? QAccessible::accessibleInterface(m_tabs[std::size_t(index)])
+                                                  : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child ? indexOfPage(pager(), child->object()) : -1;
+        for (int k = 0; k < childCount(); ++k)
+            if (child && QAccessible::accessibleInterface(m_tabs[std::size_t(k)]) == child)
+                return k;
+        return -1;
     }
+    // A header gives its tab; the shown page gives what lies on it there.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int k = 0; k < childCount(); ++k)
+            if (child(k)->rect().contains(x, y))
+                return child(k);
+        QAccessibleInterface* shown = child(pager()->activePageIndex());
+        return shown ? shown->childAt(x, y) : nullptr;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        return s;
+    }
+
+private:
+    std::vector<QAccessible::Id> m_tabs;
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
+QAccessibleInterface* factory(const QString&, QObject* object)
 {
-    if (className == QLatin1String("TLabel"))
-        return new AccessibleLabel(static_cast<TLabel*>(object));
-    if (className == QLatin1String("TAdvOfficePage"))
-        return new AccessiblePage(static_cast<TAdvOfficePage*>(object));
-    if (className == QLatin1String("TAdvOfficePager"))
-        return new AccessiblePager(static_cast<TAdvOfficePager*>(object));
-    if (className == QLatin1String("TForm"))
-        return new AccessibleForm(static_cast<TForm*>(object));
+    // Asked for each class up the object's chain, most derived first; the casts are checked by the compiler.
+    if (auto* label = qobject_cast<TLabel*>(object))
+        return new AccessibleLabel(label);
+    if (auto* image = qobject_cast<TImage*>(object))
+        return new AccessibleImage(image);
+    if (auto* page = qobject_cast<TAdvOfficePage*>(object))
+        return new AccessiblePanel(page);
+    if (auto* pager = qobject_cast<TAdvOfficePager*>(object))
+        return new AccessiblePager(pager);
+    if (auto* form = qobject_cast<TForm*>(object))
+        return new AccessibleForm(form);
     return nullptr;
 }
 
@@ -186,6 +508,12 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
 
 void installAccessibility()
 {
+    installAccessibility(platformBridgeKind());
+}
+
+void installAccessibility(BridgeKind rules)
+{
+    g_rules = rules;
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         installBridgeGaps();

@@ -1,6 +1,12 @@
 #pragma once
 
-// How screen readers see our components: the window as a frame, text blocks as static text, the pager as
-// a page tab list whose selection, like each page tab's one action, switches pages as a left press does.
+// How screen readers see our components: the window as a frame, the pager as a page tab list of four tabs on
+// the strip, each holding its page's panel of text blocks, and each text block's lines and characters where
+// they are drawn. A tab's one action, like the list's selection, switches pages as a left press does.
 
+#include "ScreenReaderRules.h"
+
+// With the rules of the platform's own bridge.
 void installAccessibility();
+// With the rules of the given bridge, whatever the platform: lets a test read the tabs as another bridge does.
+void installAccessibility(zh::a11y::BridgeKind rules);

@@ -1,8 +1,10 @@
 // AT-SPI: Qt 6.4 answers every call on its accessibles through one D-Bus object tree on the accessibility
 // bus, and knows no Selection interface. Once that tree is up, it is put behind one of ours that answers
-// Selection (and lists it among the interfaces) for accessibles that have an AccessibleSelection, and an
-// action's localized name, and hands every other call on to Qt's. A child's QAccessible::Selection event
-// also becomes the container's selection-changed event, which Qt does not send either.
+// Selection (and lists it among the interfaces) for accessibles that have an AccessibleSelection, an action's
+// standard and localized names, each object's locale, and range extents, and hands every other call on to
+// Qt's. Of the events, a child's QAccessible::Selection also becomes the container's selection-changed event
+// and SelectionRemove the child's `selected` change, which Qt does not send; a show or hide also changes
+// `visible`, which screen readers keep apart from `showing`; and objects the tree does not list send nothing.
 
 #include "BridgeGaps.h"
 
@@ -32,6 +34,7 @@ const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString ActionInterface = QStringLiteral("org.a11y.atspi.Action");
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString EventObjectInterface = QStringLiteral("org.a11y.atspi.Event.Object");
+const QString TextInterface = QStringLiteral("org.a11y.atspi.Text");
 
 const QLatin1String SelectionIntrospection(R"xml(  <interface name="org.a11y.atspi.Selection">
     <property name="NSelectedChildren" type="i" access="read"/>
@@ -118,7 +121,8 @@ public:
             if (AccessibleSelection* selection = accessibleSelection(iface);
                 selection && handleSelection(iface, selection, message, connection))
                 return true;
-            if (handleLocalizedName(iface, message, connection))
+            if (handleActionName(iface, message, connection) || handleLocale(iface, message, connection)
+                || handleRangeExtents(iface, message, connection))
                 return true;
         }
         return m_qtTree && m_qtTree->handleMessage(message, connection);
@@ -130,18 +134,75 @@ private:
         return connection.send(message.createReply(value));
     }
 
-    static bool handleLocalizedName(
+    // Qt names the action by its own names ("Press"); AT-SPI clients look for the standard lower-case ones.
+    static bool handleActionName(
         QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
     {
         QAccessibleActionInterface* actions = iface->actionInterface();
+        const QString member = message.member();
         if (!actions || iface->valueInterface() || message.interface() != ActionInterface
-            || message.member() != QLatin1String("GetLocalizedName") || message.arguments().isEmpty())
+            || (member != QLatin1String("GetLocalizedName") && member != QLatin1String("GetName"))
+            || message.arguments().isEmpty())
             return false;
         const QStringList names = actions->actionNames();
         const int index = message.arguments().at(0).toInt();
         if (index < 0 || index >= names.size())
             return false;
-        return reply(connection, message, actions->localizedActionName(names.at(index)));
+        const QString& name = names.at(index);
+        if (member == QLatin1String("GetLocalizedName"))
+            return reply(connection, message, actions->localizedActionName(name));
+        return reply(connection, message,
+            name == QAccessibleActionInterface::pressAction() ? QStringLiteral("press") : name);
+    }
+
+    // The Locale property: the language the object's name is in.
+    static bool handleLocale(QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        const QVariantList args = message.arguments();
+        if (message.interface() != PropertiesInterface || message.member() != QLatin1String("Get") || args.size() < 2
+            || args.at(0).toString() != AccessibleInterface || args.at(1).toString() != QLatin1String("Locale"))
+            return false;
+        const QString language = zh::a11y::objectLanguage(iface->text(QAccessible::Name));
+        return reply(connection, message, QVariant::fromValue(QDBusVariant(language)));
+    }
+
+    // Qt's range reaches one character past its end, into the next line when the range is a line.
+    static bool handleRangeExtents(
+        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        QAccessibleTextInterface* text = iface->textInterface();
+        const QVariantList args = message.arguments();
+        if (!text || message.interface() != TextInterface || message.member() != QLatin1String("GetRangeExtents")
+            || args.size() < 3)
+            return false;
+        const int start = args.at(0).toInt();
+        int end = args.at(1).toInt();
+        if (end < 0)
+            end = text->characterCount();
+        QRect range;
+        bool any = false;
+        for (int i = std::max(start, 0); i < std::min(end, text->characterCount()); ++i) {
+            const QRect r = text->characterRect(i);
+            if (r.isNull())
+                continue;
+            range = any ? range.united(r) : r;
+            any = true;
+        }
+        if (!any)
+            range = QRect(-1, -1, 0, 0);
+        else if (args.at(2).toUInt() == 1) // window coordinates
+            range.translate(-windowOrigin(iface));
+        QDBusMessage answer = message.createReply();
+        answer << range.x() << range.y() << range.width() << range.height();
+        return connection.send(answer);
+    }
+
+    static QPoint windowOrigin(QAccessibleInterface* iface)
+    {
+        for (QAccessibleInterface* up = iface; up; up = up->parent())
+            if (up->parent() && up->parent()->role() == QAccessible::Application)
+                return up->rect().topLeft();
+        return QPoint();
     }
 
     bool handleSelection(QAccessibleInterface* iface, AccessibleSelection* selection, const QDBusMessage& message,
@@ -202,16 +263,33 @@ void wrapQtTree()
     }
 }
 
-void sendSelectionChanged(QAccessibleInterface* container)
+void sendSignal(const QString& path, const QString& member, const QString& detail, int detail1)
 {
     QDBusConnection bus(BusName);
     if (!bus.isConnected())
         return;
-    const QString path = pathOf(container);
-    QDBusMessage signal = QDBusMessage::createSignal(path, EventObjectInterface, QStringLiteral("SelectionChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(path, EventObjectInterface, member);
     // The event's detail, its two numbers and its value, then the application it comes from.
-    signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(0)) << reference(bus, RootPath);
+    signal << detail << detail1 << 0 << QVariant::fromValue(QDBusVariant(0)) << reference(bus, RootPath);
     bus.send(signal);
+}
+
+void sendSelectionChanged(QAccessibleInterface* container)
+{
+    sendSignal(pathOf(container), QStringLiteral("SelectionChanged"), QString(), 0);
+}
+
+void sendStateChanged(QAccessibleInterface* iface, const QString& state, bool on)
+{
+    sendSignal(pathOf(iface), QStringLiteral("StateChanged"), state, on ? 1 : 0);
+}
+
+// Whether the object is one its parent lists: the others (the page's backdrop, a block heard within another's
+// line) are not in the tree, and their news would only mislead.
+bool listed(QAccessibleInterface* iface)
+{
+    QAccessibleInterface* parent = iface ? iface->parent() : nullptr;
+    return !parent || parent->indexOfChild(iface) >= 0;
 }
 
 QAccessible::UpdateHandler nextHandler = nullptr; // whoever handled updates before us; none: Qt's bridge
@@ -230,16 +308,30 @@ void forward(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(onAccessibilityUpdate);
 }
 
-// Every update goes on as before; a child's selection then also tells its container's listeners.
+// Every update of a listed object goes on as before, and what Qt leaves out follows it.
 void onAccessibilityUpdate(QAccessibleEvent* event)
 {
-    forward(event);
-    if (event->type() != QAccessible::Selection)
-        return;
     QAccessibleInterface* item = event->accessibleInterface();
-    QAccessibleInterface* container = item ? item->parent() : nullptr;
-    if (container && accessibleSelection(container))
-        sendSelectionChanged(container);
+    if (item && !listed(item))
+        return;
+    forward(event);
+    if (!item)
+        return;
+    switch (event->type()) {
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+        sendStateChanged(item, QStringLiteral("visible"), event->type() == QAccessible::ObjectShow);
+        break;
+    case QAccessible::SelectionRemove:
+        sendStateChanged(item, QStringLiteral("selected"), false);
+        break;
+    case QAccessible::Selection:
+        if (QAccessibleInterface* container = item->parent(); container && accessibleSelection(container))
+            sendSelectionChanged(container);
+        break;
+    default:
+        break;
+    }
 }
 
 // Qt turns its bridge on when an assistive technology appears, and registers its tree right after.
@@ -254,6 +346,11 @@ public:
 };
 
 } // namespace
+
+zh::a11y::BridgeKind platformBridgeKind()
+{
+    return zh::a11y::BridgeKind::AtSpi;
+}
 
 void installBridgeGaps()
 {

@@ -3,7 +3,6 @@
 #include "FontDesc.h"
 #include "PagerPainting.h"
 
-#include <QAccessible>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,21 +117,8 @@ void TAdvOfficePager::showSelected(int previous)
     activePage()->show();
     activePage()->raise();
 
-    QAccessible::State selected;
-    selected.selected = true;
-    for (int k : {previous, activePageIndex()}) {
-        if (k < 0)
-            continue;
-        QAccessibleStateChangeEvent event(page(k), selected);
-        QAccessible::updateAccessibility(&event);
-    }
-    // The container's selection moved: screen readers announce the new tab, then read its page.
-    if (previous >= 0) {
-        QAccessibleEvent removed(page(previous), QAccessible::SelectionRemove);
-        QAccessible::updateAccessibility(&removed);
-        QAccessibleEvent added(activePage(), QAccessible::Selection);
-        QAccessible::updateAccessibility(&added);
-    }
+    // Screen readers hear of it from what describes the pager to them.
+    emit pageSwitched(previous, activePageIndex());
 }
 
 void TAdvOfficePager::apply(const StripEffects& effects)

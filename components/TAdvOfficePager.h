@@ -61,6 +61,11 @@ public:
     // Tabs whose fade runs now; each has its own timer.
     int runningTimers() const;
 
+signals:
+    // After the shown page changed (previous is -1 for the first page shown), the new page already up.
+    void pageSwitched(int previous, int current);
+
+public:
     // Milliseconds on a steady clock; the fades keep their beat by it. A test whose timers run on a clock of
     // its own sets that one.
     using Clock = qint64 (*)();

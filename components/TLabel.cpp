@@ -17,7 +17,7 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QRect& stored, const 
     , m_caption(caption)
     , m_font(font)
     , m_mode(mode)
-    , m_lineHeight(lineHeight(font))
+    , m_lineHeight(::lineHeight(font))
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);

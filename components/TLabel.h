@@ -34,6 +34,14 @@ public:
     const TFontDesc& fontDesc() const { return m_font; }
     int lineCount() const { return int(splitCaption(m_caption).size()); }
 
+    int lineHeight() const { return m_lineHeight; }
+    // Line `index` as shaped and placed in the box (box coordinates); shapes the text first if need be.
+    const QTextLayout& lineLayout(int index) const
+    {
+        layOut();
+        return *m_lines.at(std::size_t(index)).layout;
+    }
+
     // Shapes the text and sizes the box to it, once; nothing anybody sees changes, hence const.
     void layOut() const;
     bool isLaidOut() const { return m_laidOut; }

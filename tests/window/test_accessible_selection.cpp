@@ -74,8 +74,8 @@ class TestAccessibleSelection : public QObject
         } else {
             QAccessibleActionInterface* actions = tab(k)->actionInterface();
             QVERIFY(actions);
-            QCOMPARE(actions->actionNames(), QStringList{QStringLiteral("switch")});
-            actions->doAction(QStringLiteral("switch"));
+            QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            actions->doAction(QAccessibleActionInterface::pressAction());
         }
     }
 
@@ -91,17 +91,18 @@ private slots:
         QCOMPARE(frame->text(QAccessible::Name), QStringLiteral(u"المساعدة"));
     }
 
-    void eachTabOffersOneSwitchActionDescribedInArabicAndEnglish()
+    void eachTabOffersOnePressActionDescribedInArabicAndEnglish()
     {
         openWindow();
+        const QString press = QAccessibleActionInterface::pressAction();
         for (int k = 0; k < 4; ++k) {
             QAccessibleActionInterface* actions = tab(k)->actionInterface();
             QVERIFY(actions);
-            QCOMPARE(actions->actionNames(), QStringList{QStringLiteral("switch")});
-            const QString description = actions->localizedActionDescription(QStringLiteral("switch"));
+            QCOMPARE(actions->actionNames(), QStringList{press});
+            const QString description = actions->localizedActionDescription(press);
             QVERIFY2(description.contains(QChar(u'ص')) && description.contains(QLatin1String("page")),
                 qPrintable(description));
-            QVERIFY(actions->keyBindingsForAction(QStringLiteral("switch")).isEmpty());
+            QVERIFY(actions->keyBindingsForAction(press).isEmpty());
         }
     }
 
@@ -126,7 +127,7 @@ private slots:
         AccessibleSelection* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QCOMPARE(selection->selectedItemCount(), 1);
-        QCOMPARE(selection->selectedItem(0)->object(), pager()->page(0));
+        QCOMPARE(selection->selectedItem(0), this->tab(0));
 
         select(path, tab);
         // At once: the page is switched and the tab starts from the Hot look, its one timer running.
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(pager()->runningTimers(), 1);
         QCOMPARE(window(), pressed);
         QVERIFY(selection->isSelected(this->tab(tab)));
-        QCOMPARE(selection->selectedItem(0)->object(), pager()->page(tab));
+        QCOMPARE(selection->selectedItem(0), this->tab(tab));
 
         QTRY_COMPARE(pager()->runningTimers(), 0);
         QCOMPARE(window(), settled);

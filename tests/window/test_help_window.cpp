@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(tabs->childCount(), 4);
         for (int k = 0; k < 4; ++k) {
             QAccessibleInterface* tab = tabs->child(k); // in tab order, though the shown page was raised
-            QCOMPARE(tab->object(), pager()->page(k));
+            QCOMPARE(tab->child(0)->object(), pager()->page(k)); // the page is the tab's content
             QCOMPARE(tabs->indexOfChild(tab), k);
             QCOMPARE(tab->role(), QAccessible::PageTab);
             QCOMPARE(tab->text(QAccessible::Name), pager()->page(k)->caption());
