@@ -49,11 +49,15 @@ TLabel* hostOf(const TLabel* inset, int* line = nullptr)
     return nullptr;
 }
 
-// A picture that lies under the whole page is its backdrop: decoration, nothing to read or point at.
+// A picture painted first and across the whole page is its backdrop (the frame): decoration, nothing to read or
+// point at.
 bool isBackdrop(const TImage* image)
 {
     const QWidget* page = image->parentWidget();
-    return page && image->geometry().contains(page->rect());
+    if (!page || page->children().isEmpty() || page->children().first() != image)
+        return false;
+    const QRect box = image->geometry();
+    return box.left() <= 0 && box.right() >= page->width() - 1 && box.top() <= 0;
 }
 
 // What a page panel lists, in child order: its text blocks but those heard within another block's line, and the

@@ -21,6 +21,9 @@ packages=(
   xvfb openbox xdotool x11-utils python3-xlib python3-pil
   # the accessibility test: a private D-Bus session, the AT-SPI bus and its Python bindings
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the screen reader test: Orca itself, speaking through speech-dispatcher and espeak-ng, its debug output
+  # through a pseudo-terminal (script), its Insert modifier set up with xkbcomp
+  orca speech-dispatcher speech-dispatcher-espeak-ng bsdutils x11-xkb-utils
   # a Wayland session beside the X display: a headless compositor and Qt's Wayland plugin
   weston qt6-wayland
   # the window fuzz test (Qt's platform-event interface), the strace and leak checks of a full run

@@ -48,6 +48,12 @@ BINARY = None  # set by main()
 
 _children = []  # every process we started, killed at exit whatever happens
 _viewers = []  # the viewers started since the current test began, whose output a failure shows
+_companions = []  # (title, read) of other programs whose output a failure shows too, such as a screen reader
+
+
+def show_on_failure(title, read):
+    """Has every later failure print read(), the output of a program the tests run beside the viewer."""
+    _companions.append((title, read))
 
 
 def tab_centre(k):
@@ -663,6 +669,9 @@ class _ShowsViewerOutput(unittest.TextTestResult):
             self.stream.writeln("---- output of the viewer, pid %d (%s) ----" % (
                 viewer.pid, "running" if code is None else "exit code %d" % code))
             self.stream.write(viewer.log() or "(none)\n")
+        for title, read in _companions:
+            self.stream.writeln("---- %s ----" % title)
+            self.stream.write(read() or "(none)\n")
         self.stream.flush()
 
     def addFailure(self, test, err):
