@@ -141,9 +141,11 @@ public:
             return QRect();
         const Source& s = m.sources[std::size_t(offset)];
         const QTextLine line = s.label->lineLayout(s.line).lineAt(0);
-        const int length = line.textLength();
-        const qreal x1 = line.cursorToX(s.column);
-        const qreal x2 = s.column < length ? line.cursorToX(s.column + 1) : x1;
+        // The two edges of the character itself, wherever the bidi runs have put it.
+        int at = s.column;
+        const qreal x1 = line.cursorToX(&at, QTextLine::Leading);
+        at = s.column;
+        const qreal x2 = s.column < line.textLength() ? line.cursorToX(&at, QTextLine::Trailing) : x1;
         const QRect box = s.label->boundsRect();
         const int left = qRound(std::min(x1, x2));
         const QRect inBox(left, s.line * s.label->lineHeight(), qRound(std::max(x1, x2)) - left,

@@ -2,9 +2,9 @@
 // bus, and knows no Selection interface. Once that tree is up, it is put behind one of ours that answers
 // Selection (and lists it among the interfaces) for accessibles that have an AccessibleSelection, an action's
 // standard and localized names, each object's locale, and range extents, and hands every other call on to
-// Qt's. Of the events, a child's QAccessible::Selection also becomes the container's selection-changed event
-// and SelectionRemove the child's `selected` change, which Qt does not send; a show or hide also changes
-// `visible`, which screen readers keep apart from `showing`; and objects the tree does not list send nothing.
+// Qt's. Of the events, a child's QAccessible::Selection also becomes the container's selection-changed event,
+// which Qt does not send; a show or hide also changes `visible`, which screen readers keep apart from
+// `showing`; and objects the tree does not list send nothing.
 
 #include "BridgeGaps.h"
 
@@ -321,9 +321,6 @@ void onAccessibilityUpdate(QAccessibleEvent* event)
     case QAccessible::ObjectShow:
     case QAccessible::ObjectHide:
         sendStateChanged(item, QStringLiteral("visible"), event->type() == QAccessible::ObjectShow);
-        break;
-    case QAccessible::SelectionRemove:
-        sendStateChanged(item, QStringLiteral("selected"), false);
         break;
     case QAccessible::Selection:
         if (QAccessibleInterface* container = item->parent(); container && accessibleSelection(container))

@@ -40,16 +40,57 @@ WIDTH_TOLERANCE = 0.1
 
 PAGE_TABLES = None  # the page-tables tool, set by main()
 
+# What a page switch tells screen readers.
+EVENTS = ("object:selection-changed", "object:state-changed:showing", "object:state-changed:visible",
+          "object:state-changed:selected")
+
 
 def read_pages():
-    """{page name: (tab caption, [text block, ...] in child order)}, from the program's own tables."""
+    """{page name: (tab caption, [text block, ...] in child order)}, from the program's own tables.
+
+    A one-line block standing in a line of another block is heard within that line: it gets "host", the
+    other block's name, and "host_line", the line's index; the host lists it under "insets".
+    """
     out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
     pages = {}
     for page in json.loads(out):
-        blocks = [dict(c, box=tuple(c["box"]), pixels=c["font"]["pixels"])
+        blocks = [dict(c, box=tuple(c["box"]), pixels=c["font"]["pixels"], insets=[])
                   for c in page["children"] if c["kind"] == "text"]
+        for inset in blocks:
+            left, top, width, height = inset["box"]
+            middle = top + height // 2
+            for host in blocks:
+                hl, ht, hw, _ = host["box"]
+                line_height = LINE_HEIGHTS[host["pixels"]]
+                line = (middle - ht) // line_height
+                if (host is not inset and len(inset["lines"]) == 1 and hl <= left and left + width <= hl + hw
+                        and ht <= middle and line < len(host["lines"])):
+                    inset.update(host=host["name"], host_line=line)
+                    host["insets"].append(inset)
         pages[page["name"]] = (page["caption"], blocks)
     return pages
+
+
+def listed(blocks):
+    """The blocks a screen reader meets as objects of their own: all but the insets."""
+    return [b for b in blocks if "host" not in b]
+
+
+def heard_within(text, block):
+    """Whether text reads as the block's lines, each inset within the line it completes."""
+    lines = text.split("\n")
+    if len(lines) != len(block["lines"]):
+        return False
+    for i, (heard, line) in enumerate(zip(lines, block["lines"])):
+        for inset in block["insets"]:
+            if inset["host_line"] == i:
+                at = heard.find(inset["lines"][0])
+                if at < 0:
+                    return False
+                heard = heard[:at] + heard[at + len(inset["lines"][0]):]
+        if heard != line:
+            return False
+    return True
 
 
 def missing_requirements():
@@ -157,7 +198,7 @@ class ScreenReaderView(harness.SessionTestCase):
             cls.events = []
             cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
                 (event.type, event.detail1, event.source)))
-            for kind in ("object:selection-changed", "object:state-changed:showing"):
+            for kind in EVENTS:
                 cls.listener.register(kind)
             cls.pressed_looks = cls._pressed_looks()
         except BaseException:
@@ -184,8 +225,8 @@ class ScreenReaderView(harness.SessionTestCase):
     def tearDownClass(cls):
         listener = cls.__dict__.get("listener")
         if listener is not None:
-            listener.deregister("object:selection-changed")
-            listener.deregister("object:state-changed:showing")
+            for kind in EVENTS:
+                listener.deregister(kind)
             cls.listener = None
         if cls.__dict__.get("atspi_up"):
             Atspi.exit()
@@ -246,23 +287,32 @@ class ScreenReaderView(harness.SessionTestCase):
     def text_blocks(self, tab):
         return [d for d in descendants(tab) if is_text_block(d)]
 
+    def panel_of(self, tab):
+        return self._only(children(tab))
+
     def assertPageTexts(self, page_name, shown):
-        """The tab's text blocks read as the page's captions, in child order, at their boxes."""
+        """The tab's text blocks read as the page's captions, in child order, at their boxes; an inset block is
+        heard within the line it completes."""
         tab = self.tab_of(page_name)
-        _, expected = self.pages[page_name]
+        _, all_blocks = self.pages[page_name]
+        expected = listed(all_blocks)
         blocks = self.text_blocks(tab)
         self.assertEqual(len(blocks), len(expected),
                          "%s: text blocks %s, expected %s" % (page_name, [describe(b) for b in blocks],
                                                              [e["name"] for e in expected]))
         px, py = self.page_origin()
         cx, cy = self.viewer.client_origin()
+        panel = self.panel_of(tab)
+        self.assertEqual(has(panel, Atspi.StateType.SHOWING), shown, "the page's panel showing")
+        if shown:
+            self.assertEqual(extents(panel), (px, py, PAGE_RECT[2], PAGE_RECT[3]), "the page's panel")
         for block, e in zip(blocks, expected):
             with self.subTest(page=page_name, block=e["name"]):
-                caption = "\n".join(e["lines"])
-                self.assertEqual(block.get_name(), caption, "accessible name")
+                text = text_of(block)
+                self.assertTrue(heard_within(text, e), "text %r" % text)
+                self.assertEqual(block.get_name(), text, "accessible name")
                 self.assertIn("Text", block.get_interfaces())
-                self.assertEqual(text_of(block), caption, "text")
-                self.assertEqual(Atspi.Text.get_character_count(block), len(caption))
+                self.assertEqual(Atspi.Text.get_character_count(block), len(text))
                 self.assertEqual(has(block, Atspi.StateType.SHOWING), shown, "showing")
                 self.assertEqual(has(block, Atspi.StateType.VISIBLE), shown, "visible")
                 if not shown:
@@ -280,10 +330,15 @@ class ScreenReaderView(harness.SessionTestCase):
                                 "extents %s outside the client area" % ((x, y, w, h),))
 
     def assertSelected(self, k):
+        """Tab k selected and its page shown; every tab showing and visible on the strip, at its header."""
+        cx, cy = self.viewer.client_origin()
         for j, tab in enumerate(self.tabs):
             with self.subTest(selected=k, tab=j):
                 self.assertEqual(has(tab, Atspi.StateType.SELECTED), j == k, "selected")
-                self.assertEqual(has(tab, Atspi.StateType.SHOWING), j == k, "showing")
+                self.assertTrue(has(tab, Atspi.StateType.SHOWING), "showing")
+                self.assertTrue(has(tab, Atspi.StateType.VISIBLE), "visible")
+                self.assertEqual(extents(tab), (cx + harness.TAB_LEFTS[j], cy + 4, harness.TAB_WIDTH, 22),
+                                 "the tab's header on the strip")
         for j, (name, _) in enumerate(PAGES):
             self.assertPageTexts(name, shown=j == k)
 
@@ -307,8 +362,6 @@ class ScreenReaderView(harness.SessionTestCase):
         for tab in self.tabs:
             self.assertIn(Atspi.StateType.SELECTABLE, states(tab))
         self.assertSelected(0)
-        px, py = self.page_origin()
-        self.assertEqual(extents(self.tabs[0]), (px, py, PAGE_RECT[2], PAGE_RECT[3]))
         # Selecting a page brings it to the front; the tabs keep their order.
         self.viewer.select_tab(2)
         harness.poll(lambda: has(self.tabs[2], Atspi.StateType.SELECTED), APPEAR_TIMEOUT, "tab 3 to be selected")
@@ -318,7 +371,7 @@ class ScreenReaderView(harness.SessionTestCase):
     def test_search_page_reads_as_shown(self):
         self.assertPageTexts("AdvOfficePage6", shown=True)
         # Independent of the page sources: the long block's shape and its quoted examples.
-        names = [e["name"] for e in self.pages["AdvOfficePage6"][1]]
+        names = [e["name"] for e in listed(self.pages["AdvOfficePage6"][1])]
         block = self.text_blocks(self.tab_of("AdvOfficePage6"))[names.index("Label18")]
         lines = block.get_name().split("\n")
         self.assertEqual(len(lines), 27)
@@ -327,6 +380,9 @@ class ScreenReaderView(harness.SessionTestCase):
             self.assertIn(word, block.get_name())
         self.assertTrue(lines[0].endswith(" "), "trailing spaces are kept")
         self.assertTrue(lines[4].startswith("  "), "leading spaces are kept")
+        # The insets are heard where they stand: after line 23's colon, and in line 27's run of spaces.
+        self.assertTrue(lines[22].endswith(":أ.شهدوا أ.نبئكم أ.مة "), lines[22])
+        self.assertIn("آلآن،    اللا.    (اللا", lines[26])
 
     def test_clicking_a_tab_moves_the_selection_and_the_shown_texts(self):
         for k in (2, 1, 3, 0):
@@ -341,6 +397,89 @@ class ScreenReaderView(harness.SessionTestCase):
         for k in (3, 0):
             self.viewer.select_tab(k)
             self.assertNothingFocusable()
+
+    def test_a_point_finds_the_tab_or_text_under_it(self):
+        cx, cy = self.viewer.client_origin()
+        for shown in (0, 2):
+            if shown:
+                self.viewer.select_tab(shown)
+            for k, tab in enumerate(self.tabs):
+                with self.subTest(shown=shown + 1, header=k + 1):
+                    x, y = harness.tab_centre(k)
+                    found = Atspi.Component.get_accessible_at_point(self.window, cx + x, cy + y,
+                                                                    Atspi.CoordType.SCREEN)
+                    self.assertEqual(describe(found), describe(tab))
+            for block in self.text_blocks(self.tabs[shown]):
+                with self.subTest(shown=shown + 1, block=block.get_name()[:20]):
+                    # The middle of the block's first character: nothing lies over it.
+                    e = Atspi.Text.get_character_extents(block, 0, Atspi.CoordType.SCREEN)
+                    found = Atspi.Component.get_accessible_at_point(
+                        self.window, e.x + e.width // 2, e.y + e.height // 2, Atspi.CoordType.SCREEN)
+                    self.assertEqual(describe(found), describe(block))
+
+    def test_nothing_reaches_out_of_the_window(self):
+        frame = extents(self.window)
+        for shown in (0, 1):
+            if shown:
+                self.viewer.select_tab(shown)
+            for obj in descendants(self.window):
+                if not has(obj, Atspi.StateType.SHOWING):
+                    continue
+                x, y, w, h = extents(obj)
+                with self.subTest(shown=shown + 1, obj=describe(obj)[:40]):
+                    self.assertTrue(frame[0] <= x and x + w <= frame[0] + frame[2] and frame[1] <= y
+                                    and y + h <= frame[1] + frame[3], "extents %s beyond %s" % ((x, y, w, h), frame))
+
+    def test_text_blocks_have_their_lines_where_they_are_drawn(self):
+        for k, (name, _) in enumerate(PAGES):
+            if k:
+                self.viewer.select_tab(k)
+            for block, e in zip(self.text_blocks(self.tabs[k]), listed(self.pages[name][1])):
+                line_height = LINE_HEIGHTS[e["pixels"]]
+                bx, by, bw, bh = extents(block)
+                offset, line = 0, 0
+                count = Atspi.Text.get_character_count(block)
+                while offset < count:
+                    with warnings.catch_warnings():
+                        warnings.simplefilter("ignore", DeprecationWarning)
+                        r = Atspi.Text.get_text_at_offset(block, offset, Atspi.TextBoundaryType.LINE_START)
+                    with self.subTest(page=name, block=e["name"], line=line + 1):
+                        self.assertEqual(r.start_offset, offset)
+                        x, y, w, h = self.range_extents(block, r.start_offset, r.end_offset)
+                        top = by + line * line_height
+                        if any(i["host_line"] == line for i in e["insets"]):
+                            # The inset, in a larger face, stands a little out of the line.
+                            self.assertTrue(y <= top and top + line_height <= y + h < top + 2 * line_height,
+                                            "the line with its inset: %s" % ((x, y, w, h),))
+                        elif r.content.strip():
+                            self.assertEqual(y, top, "the line's top")
+                            self.assertEqual(h, line_height, "one line high")
+                            self.assertTrue(bx <= x and x + w <= bx + bw + 1, "within the block across")
+                        # Each character is found where it is drawn: itself, or one drawn with it in the same place
+                        # (a ligature's other letter).
+                        for i in range(r.start_offset, r.end_offset, 5):
+                            c = Atspi.Text.get_character_extents(block, i, Atspi.CoordType.SCREEN)
+                            if c.width <= 1:
+                                continue
+                            mx, my = c.x + c.width // 2, c.y + c.height // 2
+                            found = Atspi.Text.get_offset_at_point(block, mx, my, Atspi.CoordType.SCREEN)
+                            f = Atspi.Text.get_character_extents(block, found, Atspi.CoordType.SCREEN)
+                            self.assertTrue(r.start_offset <= found < r.end_offset and f.x <= mx < f.x + f.width
+                                            and f.y <= my < f.y + f.height,
+                                            "character %d at its own middle: found %d" % (i, found))
+                        # Right to left, a line's first letter lies right of its last.
+                        letters = [i for i in range(r.start_offset, r.end_offset) if r.content[i - offset].isalpha()]
+                        if e["rtl"] and has_arabic(r.content) and not has_latin(r.content) and len(letters) > 1:
+                            first = Atspi.Text.get_character_extents(block, letters[0], Atspi.CoordType.SCREEN)
+                            last = Atspi.Text.get_character_extents(block, letters[-1], Atspi.CoordType.SCREEN)
+                            self.assertGreater(first.x, last.x, "reading order")
+                    offset, line = max(r.end_offset, offset + 1), line + 1
+                self.assertEqual(line, len(e["lines"]), "%s: lines" % e["name"])
+
+    @staticmethod
+    def range_extents(block, start, end):
+        r = Atspi.Text.get_range_extents(block, start, end, Atspi.CoordType.SCREEN)
+        return r.x, r.y, r.width, r.height
 
     # -- what a screen reader's own commands do
 
@@ -366,7 +505,7 @@ class ScreenReaderView(harness.SessionTestCase):
             self.assertSameImage(self.viewer.client_image(), expected, what, "a11y", "tab%d" % k)
             raise
 
-    def test_tab_list_offers_selection_and_each_tab_a_switch_action(self):
+    def test_tab_list_offers_selection_and_each_tab_a_press_action(self):
         self.assertIn("Selection", self.tab_list.get_interfaces())
         self.assertEqual(Atspi.Selection.get_n_selected_children(self.tab_list), 1)
         self.assertEqual(Atspi.Selection.get_selected_child(self.tab_list, 0).get_name(), PAGES[0][1])
@@ -377,8 +516,8 @@ class ScreenReaderView(harness.SessionTestCase):
                 self.assertIn("Action", tab.get_interfaces())
                 self.assertEqual(Atspi.Action.get_n_actions(tab), 1)
                 name, description = action_name_and_description(tab, 0)
-                self.assertEqual(name, "switch")
-                self.assertEqual(Atspi.Action.get_localized_name(tab, 0), "switch")
+                self.assertEqual(name, "press")
+                self.assertTrue(Atspi.Action.get_localized_name(tab, 0))
                 self.assertTrue(has_arabic(description) and has_latin(description), description)
                 self.assertEqual(Atspi.Action.get_key_binding(tab, 0), "")
         # The one selected page cannot be unselected, and no second one added.
@@ -393,7 +532,7 @@ class ScreenReaderView(harness.SessionTestCase):
         # Each page through each path, from various pages.
         steps = [("selection", 2), ("action", 1), ("selection", 3), ("action", 0),
                  ("action", 2), ("selection", 1), ("action", 3), ("selection", 0)]
-        for path, k in steps:
+        for (_, previous), (path, k) in zip([(None, 0)] + steps, steps):
             what = "tab %d selected through the %s" % (k + 1, path)
             with self.subTest(what):
                 self.assertTrue(self.select_through(path, k), what)
@@ -404,14 +543,21 @@ class ScreenReaderView(harness.SessionTestCase):
                 self.assertEqual(Atspi.Selection.get_selected_child(self.tab_list, 0).get_name(), PAGES[k][1])
                 self.assertNothingFocusable()
 
-                # Told to screen readers: the tab list's selection changed, the new page's texts are showing.
+                # Told to screen readers: the tab list's selection changed, the two tabs' selected states, the new
+                # page's texts showing and visible, the old one's neither.
                 events = self.take_events()
                 changed = [e for e in events if e[0] == "object:selection-changed"]
                 self.assertEqual([source.get_role() for _, _, source in changed], [Atspi.Role.PAGE_TAB_LIST])
-                shown = sorted(source.get_name() for kind, detail, source in events
-                               if kind == "object:state-changed:showing" and detail == 1 and is_text_block(source))
-                expected = sorted("\n".join(e["lines"]) for e in self.pages[PAGES[k][0]][1])
-                self.assertEqual(shown, expected, "texts that became showing")
+                selected = [(source.get_name(), detail) for kind, detail, source in events
+                            if kind == "object:state-changed:selected"]
+                self.assertEqual(sorted(selected), sorted([(PAGES[previous][1], 0), (PAGES[k][1], 1)]))
+                for state in ("showing", "visible"):
+                    for detail, page in ((1, k), (0, previous)):
+                        told = sorted(source.get_name() for kind, d, source in events
+                                      if kind == "object:state-changed:" + state and d == detail
+                                      and is_text_block(source))
+                        expected = sorted(b.get_name() for b in self.text_blocks(self.tabs[page]))
+                        self.assertEqual(told, expected, "texts whose %s became %d" % (state, detail))
 
     def test_selecting_the_shown_page_changes_nothing(self):
         for shown in (0, 2):
