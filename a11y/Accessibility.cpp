@@ -20,6 +20,7 @@ using zh::a11y::BridgeKind;
 namespace {
 
 BridgeKind g_rules = BridgeKind::AtSpi;
+void (*g_observe)(QAccessibleEvent*) = nullptr;
 
 QRect globalRect(const QWidget* parent, const QRect& box)
 {
@@ -428,6 +429,8 @@ public:
             for (const zh::a11y::TabEvent& e : zh::a11y::switchEvents(g_rules, previous, current)) {
                 QAccessibleEvent event(child(e.tab), e.type);
                 QAccessible::updateAccessibility(&event);
+                if (g_observe)
+                    g_observe(&event);
             }
         });
     }
@@ -517,9 +520,10 @@ void installAccessibility()
     installAccessibility(platformBridgeKind());
 }
 
-void installAccessibility(BridgeKind rules)
+void installAccessibility(BridgeKind rules, void (*observe)(QAccessibleEvent*))
 {
     g_rules = rules;
+    g_observe = observe;
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         installBridgeGaps();

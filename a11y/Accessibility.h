@@ -8,5 +8,9 @@
 
 // With the rules of the platform's own bridge.
 void installAccessibility();
+class QAccessibleEvent;
+
 // With the rules of the given bridge, whatever the platform: lets a test read the tabs as another bridge does.
-void installAccessibility(zh::a11y::BridgeKind rules);
+// `observe`, if given, also gets the events a page switch posts on the tabs, which Qt hands on only while an
+// assistive technology listens.
+void installAccessibility(zh::a11y::BridgeKind rules, void (*observe)(QAccessibleEvent*) = nullptr);

@@ -1,6 +1,7 @@
 // Selecting a page as a screen reader does, through the accessible interfaces of the real window: the
 // tab list's selection and each tab's action do what a left press on the tab does, at the press and
-// after the strip settles, and selecting the shown page does nothing at all.
+// after the strip settles, and selecting the shown page does nothing at all. Then every way to switch
+// pages, on both bridges' rules: what each tab reads as, and what the switch tells.
 
 #include "Accessibility.h"
 #include "AccessibleSelection.h"
@@ -13,9 +14,59 @@
 #include <QPaintEvent>
 #include <memory>
 
+using zh::a11y::BridgeKind;
+
 namespace {
 
 const QPoint kOverThePage(300, 400);
+
+// The events posted on the tabs since the last clear: (event, tab index).
+std::vector<std::pair<QAccessible::Event, int>> g_tabEvents;
+
+void recordTabEvent(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    QVERIFY(iface && iface->role() == QAccessible::PageTab);
+    g_tabEvents.emplace_back(event->type(), iface->parent()->indexOfChild(iface));
+}
+
+// How Qt 6.4's UI Automation plugin reads and drives a page tab list (qwindowsuiaselectionprovider.cpp,
+// qwindowsuiaselectionitemprovider.cpp, qwindowsuiainvokeprovider.cpp, qwindowsuiamainprovider.cpp), here
+// without Windows: a tab is selected when `focused`; Select, AddToSelection and Invoke press it; children
+// marked `invisible` are left out of the tree.
+namespace uia {
+
+bool isSelected(QAccessibleInterface* tab)
+{
+    return tab->role() == QAccessible::PageTab ? tab->state().focused : tab->state().selected;
+}
+
+QList<QAccessibleInterface*> selection(QAccessibleInterface* list)
+{
+    QList<QAccessibleInterface*> selected;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* child = list->child(i); child->role() == QAccessible::PageTab && child->state().focused)
+            selected << child;
+    return selected;
+}
+
+QList<QAccessibleInterface*> reachableChildren(QAccessibleInterface* list)
+{
+    QList<QAccessibleInterface*> reachable;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* child = list->child(i); child->isValid() && !child->state().invisible)
+            reachable << child;
+    return reachable;
+}
+
+// Select and AddToSelection on a tab or radio button, and Invoke on anything with actions: the press action.
+void press(QAccessibleInterface* tab)
+{
+    if (QAccessibleActionInterface* actions = tab->actionInterface())
+        actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace uia
 
 // Counts the paints a widget receives.
 class PaintCount : public QObject
@@ -79,9 +130,30 @@ class TestAccessibleSelection : public QObject
         }
     }
 
+    void switchThrough(const QString& way, int k)
+    {
+        if (way == QLatin1String("left press")) {
+            const QPoint at = pager()->mapTo(form.get(), tabCentre(k));
+            QTest::mouseMove(form->windowHandle(), at);
+            QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseMove(form->windowHandle(), kOverThePage);
+        } else if (way == QLatin1String("press action")) {
+            tab(k)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (way == QLatin1String("list selection")) {
+            accessibleSelection(tabList())->select(tab(k));
+        } else { // UI Automation's Select, AddToSelection and Invoke all come to the press action
+            uia::press(tab(k));
+        }
+    }
+
 private slots:
     void initTestCase() { installAccessibility(); }
-    void cleanup() { form.reset(); }
+    void cleanup()
+    {
+        form.reset();
+        installAccessibility();
+    }
 
     void theWindowIsAFrameNamedByItsCaption()
     {
@@ -196,6 +268,82 @@ private slots:
         QCOMPARE(pager()->activePageIndex(), 0);
         QCOMPARE(selection->selectedItemCount(), 1);
         QCOMPARE(pager()->runningTimers(), 0);
+    }
+
+    // Every way to switch pages, from page 1 and from page 3, on either bridge's rules: the page shown, what
+    // each tab reads as there, and what the switch tells.
+    void everyWaySwitchesAsALeftPressAndTellsIt_data()
+    {
+        QTest::addColumn<int>("bridge");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("tab");
+        const QStringList ways{QStringLiteral("left press"), QStringLiteral("press action"),
+            QStringLiteral("list selection"), QStringLiteral("UIA Select"), QStringLiteral("UIA AddToSelection"),
+            QStringLiteral("UIA Invoke")};
+        for (BridgeKind bridge : {BridgeKind::AtSpi, BridgeKind::UiAutomation})
+            for (const QString& way : ways) {
+                if (bridge == BridgeKind::AtSpi && way.startsWith(QLatin1String("UIA")))
+                    continue;
+                for (int from : {0, 2})
+                    for (int k = 0; k < 4; ++k)
+                        QTest::addRow("%s, %s, page %d to tab %d",
+                            bridge == BridgeKind::AtSpi ? "AT-SPI" : "UI Automation", qPrintable(way), from + 1,
+                            k + 1)
+                            << int(bridge) << way << from << k;
+            }
+    }
+    void everyWaySwitchesAsALeftPressAndTellsIt()
+    {
+        QFETCH(int, bridge);
+        QFETCH(QString, way);
+        QFETCH(int, from);
+        QFETCH(int, tab);
+        const auto rules = BridgeKind(bridge);
+        installAccessibility(rules, recordTabEvent);
+        openWindow();
+        if (from)
+            pager()->selectPage(from);
+        QTRY_COMPARE(pager()->runningTimers(), 0);
+        g_tabEvents.clear();
+
+        switchThrough(way, tab);
+
+        QCOMPARE(pager()->activePageIndex(), tab);
+        for (int k = 0; k < 4; ++k) {
+            QAccessibleInterface* t = this->tab(k);
+            const QAccessible::State s = t->state();
+            QVERIFY2(!s.invisible && !s.offscreen, "every tab on the strip, whichever page is shown");
+            QCOMPARE(bool(s.selected), k == tab);
+            // UI Automation reads a tab's selection from `focused`; AT-SPI would take that for the keyboard focus.
+            QCOMPARE(bool(s.focused), rules == BridgeKind::UiAutomation && k == tab);
+            QCOMPARE(t->child(0)->state().invisible, k != tab);
+            if (rules == BridgeKind::UiAutomation)
+                QCOMPARE(uia::isSelected(t), k == tab);
+        }
+        if (rules == BridgeKind::UiAutomation) {
+            QCOMPARE(uia::selection(tabList()), QList<QAccessibleInterface*>{this->tab(tab)});
+            QCOMPARE(uia::reachableChildren(tabList()).size(), 4);
+        }
+        using Told = std::vector<std::pair<QAccessible::Event, int>>;
+        Told expected;
+        if (tab != from)
+            expected = rules == BridgeKind::UiAutomation
+                ? Told{{QAccessible::SelectionAdd, tab}}
+                : Told{{QAccessible::SelectionRemove, from}, {QAccessible::Selection, tab}};
+        QCOMPARE(g_tabEvents, expected);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
+    // What each tab says of its page: the page's heading where it has one, else its first line.
+    void eachTabIsDescribedByWhatItsPageHolds()
+    {
+        openWindow();
+        const QStringList expected{QStringLiteral(u"يسمح البرنامج بالبحث عن كلمة أو جملة بحثا مطابقا أو جزئيا."),
+            QStringLiteral(u"إرسال الملف:"), QStringLiteral(u"كيفية النسخ"),
+            QStringLiteral(u"نسعد لتلقي ملاحظاتكم، استفساراتكم، انطباعاتكم")};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(tab(k)->text(QAccessible::Description), expected[k]);
     }
 };
 
