@@ -149,8 +149,7 @@ public:
         const qreal x2 = s.column < line.textLength() ? line.cursorToX(&at, QTextLine::Trailing) : x1;
         const QRect box = s.label->boundsRect();
         const int left = qRound(std::min(x1, x2));
-        const QRect inBox(left, s.line * s.label->lineHeight(), qRound(std::max(x1, x2)) - left,
-            s.label->lineHeight());
+        const QRect inBox(left, s.line * s.label->lineHeight(), qRound(std::max(x1, x2)) - left, s.label->lineHeight());
         return globalRect(s.label->parentWidget(), inBox.translated(box.topLeft()));
     }
     int offsetAtPoint(const QPoint& point) const override

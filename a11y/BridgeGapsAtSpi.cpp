@@ -151,12 +151,13 @@ private:
         const QString& name = names.at(index);
         if (member == QLatin1String("GetLocalizedName"))
             return reply(connection, message, actions->localizedActionName(name));
-        return reply(connection, message,
-            name == QAccessibleActionInterface::pressAction() ? QStringLiteral("press") : name);
+        return reply(
+            connection, message, name == QAccessibleActionInterface::pressAction() ? QStringLiteral("press") : name);
     }
 
     // The Locale property: the language the object's name is in.
-    static bool handleLocale(QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
+    static bool handleLocale(
+        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
     {
         const QVariantList args = message.arguments();
         if (message.interface() != PropertiesInterface || message.member() != QLatin1String("Get") || args.size() < 2

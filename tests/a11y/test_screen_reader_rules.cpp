@@ -25,8 +25,8 @@ private slots:
             << menu << 20 << QStringLiteral(u"ثم اختيار العربية) ") << "ar";
         QTest::newRow("French after it") << menu << int(menu.size() - 1) << QStringLiteral("arabe") << "fr";
         const QString mixed = QStringLiteral(u"في حال عدم ظهور الآيات يمكن الضغط على crtl+V ");
-        QTest::newRow("Latin within Arabic") << mixed << int(mixed.indexOf(QLatin1Char('c')))
-                                             << QStringLiteral("crtl+V ") << "fr";
+        QTest::newRow("Latin within Arabic")
+            << mixed << int(mixed.indexOf(QLatin1Char('c'))) << QStringLiteral("crtl+V ") << "fr";
         QTest::newRow("leading spaces take the first letter's language")
             << QStringLiteral(u"  ككلمة") << 0 << QStringLiteral(u"  ككلمة") << "ar";
         QTest::newRow("no letters at all: Arabic") << QStringLiteral("  ") << 1 << QStringLiteral("  ") << "ar";

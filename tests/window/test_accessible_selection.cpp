@@ -45,7 +45,8 @@ QList<QAccessibleInterface*> selection(QAccessibleInterface* list)
 {
     QList<QAccessibleInterface*> selected;
     for (int i = 0; i < list->childCount(); ++i)
-        if (QAccessibleInterface* child = list->child(i); child->role() == QAccessible::PageTab && child->state().focused)
+        if (QAccessibleInterface* child = list->child(i);
+            child->role() == QAccessible::PageTab && child->state().focused)
             selected << child;
     return selected;
 }
@@ -288,8 +289,7 @@ private slots:
                 for (int from : {0, 2})
                     for (int k = 0; k < 4; ++k)
                         QTest::addRow("%s, %s, page %d to tab %d",
-                            bridge == BridgeKind::AtSpi ? "AT-SPI" : "UI Automation", qPrintable(way), from + 1,
-                            k + 1)
+                            bridge == BridgeKind::AtSpi ? "AT-SPI" : "UI Automation", qPrintable(way), from + 1, k + 1)
                             << int(bridge) << way << from << k;
             }
     }
