@@ -359,8 +359,11 @@ class ScreenReaderView(harness.SessionTestCase):
     def test_four_page_tabs_in_order_the_first_selected(self):
         self.assertEqual([t.get_name() for t in self.tab_row], [caption for _, caption in PAGES])
         self.assertEqual([t.get_index_in_parent() for t in self.tabs], list(range(len(PAGES))))
-        for tab in self.tabs:
+        for tab, (name, _) in zip(self.tabs, PAGES):
             self.assertIn(Atspi.StateType.SELECTABLE, states(tab))
+            # What the page holds, said with the tab: the first line of its topmost text block (its heading).
+            top = min(listed(self.pages[name][1]), key=lambda b: b["box"][1])
+            self.assertEqual(tab.get_description(), next(line.strip() for line in top["lines"] if line.strip()))
         self.assertSelected(0)
         # Selecting a page brings it to the front; the tabs keep their order.
         self.viewer.select_tab(2)
