@@ -81,7 +81,9 @@ class OrcaSession:
             f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
         shutil.copytree(SPEECHD_CONFIG, self.speechd_config)
         with open(os.path.join(self.speechd_config, "speechd.conf"), "a") as f:
-            f.write('\nAudioOutputMethod "alsa"\nDefaultModule espeak-ng\nDefaultLanguage "en"\n')
+            # espeak-ng alone: naming one module keeps the others (mbrola, the dummy) from being tried.
+            f.write('\nAudioOutputMethod "alsa"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                    'DefaultModule espeak-ng\nDefaultLanguage "en"\n')
         # Orca declines to start while another Orca of the same user runs (it asks pgrep), and the
         # machine may run other sessions' tests: this session's Orca sees none.
         pgrep = os.path.join(self.bin, "pgrep")
