@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
 
 using zh::a11y::BridgeKind;
 
@@ -281,8 +280,6 @@ public:
         : QAccessibleWidget(form, QAccessible::Window)
     { }
 };
-
-class AccessiblePager;
 
 // A tab on the strip: its header's place, named by its caption, described by what its page holds, showing
 // whichever page is up. Its one child is its page; its one action shows that page, as a left press does.
