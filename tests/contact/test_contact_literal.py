@@ -20,6 +20,7 @@ ACCEPTED = [
     "${HOME}$(x)@zorvane.example",
     "دعم@زورفان.مثال",
     "help@[192.0.2.1]",
+    "help;desk@zorvane.example",  # a list to CMake
 ]
 
 REFUSED = [
