@@ -6,6 +6,7 @@
 #include "PngRows.h"
 #include "TdxSmartImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -223,21 +224,45 @@ private slots:
     }
 
     // Files a back-end may refuse, but must never misread. The expected pixels are the sample's own.
+    // The other colour types come from Qt's writer, which picks the PNG type from the image's format.
     void unusualFiles_data()
     {
         QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QImage>("expected");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("colourType"); // PNG's: 0 grey, 2 RGB, 3 palette, 6 RGBA
         const QImage image = sample();
-        QTest::newRow("8-bit") << writePng(image, 8, false);
-        QTest::newRow("16-bit") << writePng(image, 16, false);
-        QTest::newRow("interlaced") << writePng(image, 8, true);
-        QTest::newRow("16-bit interlaced") << writePng(image, 16, true);
+        QTest::newRow("8-bit") << writePng(image, 8, false) << image << 8 << 6;
+        QTest::newRow("16-bit") << writePng(image, 16, false) << image << 16 << 6;
+        QTest::newRow("interlaced") << writePng(image, 8, true) << image << 8 << 6;
+        QTest::newRow("16-bit interlaced") << writePng(image, 16, true) << image << 16 << 6;
+        // Qt's writer: the PNG's colour type follows the image's format.
+        const auto viaQt = [&](QImage::Format format) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.convertToFormat(format).save(&buffer, "png");
+            return png;
+        };
+        const auto as
+            = [&](QImage::Format format) { return image.convertToFormat(format).convertToFormat(pngRowFormat); };
+        QTest::newRow("no alpha") << viaQt(QImage::Format_RGB888) << as(QImage::Format_RGB888) << 8 << 2;
+        QTest::newRow("grey") << viaQt(QImage::Format_Grayscale8) << as(QImage::Format_Grayscale8) << 8 << 0;
+        QTest::newRow("16-bit grey") << viaQt(QImage::Format_Grayscale16) << as(QImage::Format_Grayscale16) << 16 << 0;
+        QTest::newRow("palette") << viaQt(QImage::Format_Indexed8) << as(QImage::Format_Indexed8) << 8 << 3;
     }
     void unusualFiles()
     {
         QFETCH(QByteArray, png);
+        QFETCH(QImage, expected);
+        QFETCH(int, depth);
+        QFETCH(int, colourType);
         QVERIFY(!png.isEmpty());
-        QCOMPARE(pngSize(png), sample().size());
-        expectRightOrRefused(png, sample());
+        const Chunk header = chunks(png, "IHDR").front();
+        QCOMPARE(int(quint8(png[header.at + 16])), depth); // the fixture is what its row says
+        QCOMPARE(int(quint8(png[header.at + 17])), colourType);
+        QCOMPARE(pngSize(png), expected.size());
+        expectRightOrRefused(png, expected);
     }
 
     void damagedFiles_data()
