@@ -23,7 +23,7 @@
 namespace {
 
 // A picture whose every row differs and whose pixels deflate poorly, so that the compressed data spans most of the
-// file and a cut anywhere in it lands among rows; some pixels translucent.
+// file and a cut anywhere in it lands among rows; most pixels translucent, some opaque.
 QImage sample()
 {
     QImage image(61, 47, QImage::Format_RGBA8888);
@@ -45,7 +45,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
 }
 
-// Written with libpng rather than Qt's writer, which makes neither interlaced nor (from 8-bit pixels) 16-bit files.
+// Written with libpng: Qt's writer makes no interlaced files, and the 16-bit values are chosen here.
 // At 16 bits each 8-bit value v becomes v * 257 moved by half a step down (lower half) or up (upper half): rounded
 // back it is v, but for most values its high byte alone is one off.
 QByteArray writePng(const QImage& rgba, int bitDepth, bool interlaced)
@@ -205,7 +205,7 @@ private slots:
         QTest::addColumn<QString>("path");
         const QDir pictures(QStringLiteral(":/pictures"));
         const QStringList names = pictures.entryList({QStringLiteral("*.png")});
-        QVERIFY(names.size() >= 6);
+        QVERIFY2(names.contains(QStringLiteral("frame.png")), "the carried pictures are not linked in");
         for (const QString& name : names)
             QTest::newRow(qPrintable(name)) << pictures.filePath(name);
     }
