@@ -204,9 +204,17 @@ class OrcaSession:
         except AssertionError as exc:
             raise AssertionError("%s; Orca said since: %r" % (exc, self.said_since(mark))) from None
 
-    def languages_requested(self, mark_entries=0):
-        return [m.group(1) for e in self.entries()[mark_entries:]
-                for m in [re.search(r"voice requested with language='([^']*)'", e)] if m]
+    def wait_quiet(self, quiet=0.6):
+        """Returns once Orca has said nothing new for `quiet` seconds: what a step set off has all been said."""
+        state = {"count": -1, "since": time.monotonic()}
+
+        def settled():
+            self._alive()
+            count = len(self.utterances())
+            if count != state["count"]:
+                state["count"], state["since"] = count, time.monotonic()
+            return time.monotonic() - state["since"] >= quiet
+        harness.poll(settled, harness.APPEAR_TIMEOUT, "Orca to fall silent", interval=0.1)
 
     # -- keys, typed as a keyboard would through XTEST
 

@@ -124,8 +124,11 @@ class OrcaReadsTheViewer(harness.SessionTestCase):
         self.viewer.click(*harness.tab_centre(k))
         self.x.park_pointer()
         self.viewer.settle()
-        return self.orca.wait_said(mark, lambda said: any(PAGES[k][1] in u for u in said),
-                                   "Orca to tell the switch to tab %d" % (k + 1))
+        self.orca.wait_said(mark, lambda said: any(PAGES[k][1] in u for u in said),
+                            "Orca to tell the switch to tab %d" % (k + 1))
+        # Mouse review may name the tab too, having seen the pointer there before it left.
+        self.orca.wait_quiet()
+        return self.orca.said_since(mark)
 
     def review(self, *keys, until, what):
         """Presses Orca's keys and returns what it said once until(said) holds."""
@@ -177,11 +180,13 @@ class OrcaReadsTheViewer(harness.SessionTestCase):
                 with self.subTest(shown=shown + 1, hovered=k + 1):
                     mark = self.orca.mark()
                     self.point_at(*harness.tab_centre(k))
-                    said = self.orca.wait_said(mark, lambda s: any(PAGE_TAB in u for u in s),
+                    expected = "%s %s." % (PAGES[k][1], PAGE_TAB)
+                    said = self.orca.wait_said(mark, lambda s: expected in s,
                                                "Orca to name tab %d under the pointer" % (k + 1))
+                    self.orca.wait_quiet()
+                    said = self.orca.said_since(mark)
                     self.report("tab %d hovered, page %d shown" % (k + 1, shown + 1), said)
-                    named = [u for u in said if PAGE_TAB in u]
-                    self.assertEqual(named, ["%s %s." % (PAGES[k][1], PAGE_TAB)])
+                    self.assertEqual([u for u in said if PAGE_TAB in u][-1], expected, "the last tab named")
             self.x.park_pointer()
 
     def test_flat_review_lists_the_tabs_then_reads_the_page_line_by_line(self):
