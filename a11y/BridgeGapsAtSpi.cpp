@@ -163,7 +163,10 @@ private:
         if (message.interface() != PropertiesInterface || message.member() != QLatin1String("Get") || args.size() < 2
             || args.at(0).toString() != AccessibleInterface || args.at(1).toString() != QLatin1String("Locale"))
             return false;
-        const QString language = zh::a11y::objectLanguage(iface->text(QAccessible::Name));
+        // The application speaks the language of its window, not of its program name.
+        QAccessibleInterface* named
+            = iface->role() == QAccessible::Application && iface->childCount() > 0 ? iface->child(0) : iface;
+        const QString language = zh::a11y::objectLanguage(named->text(QAccessible::Name));
         return reply(connection, message, QVariant::fromValue(QDBusVariant(language)));
     }
 

@@ -353,6 +353,8 @@ class ScreenReaderView(harness.SessionTestCase):
     def test_window_is_a_frame_named_by_its_caption_and_covers_the_client_area(self):
         self.assertEqual(self.window.get_name(), CAPTION)
         self.assertEqual(self.window.get_role(), Atspi.Role.FRAME, describe(self.window))
+        for obj in (self.app, self.window, self.tab_list):
+            self.assertEqual(obj.get_object_locale(), "ar", describe(obj))
         ox, oy = self.viewer.client_origin()
         self.assertEqual(extents(self.window), (ox, oy, *CLIENT_SIZE))
 
