@@ -11,7 +11,7 @@
 #include "AccessibleSelection.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,6 +20,7 @@
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -336,13 +337,29 @@ void onAccessibilityUpdate(QAccessibleEvent* event)
 }
 
 // Qt turns its bridge on when an assistive technology appears, and registers its tree right after.
+// The bridge reaches the accessibility bus a moment after start-up; a window that became active before then
+// told nobody, and a screen reader would not know the viewer is in front. Told again once the bridge is up.
+void announceActiveWindow()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        return;
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent event(window, active);
+    QAccessible::updateAccessibility(&event);
+}
+
 class Activation : public QAccessible::ActivationObserver
 {
 public:
     void accessibilityActiveChanged(bool active) override
     {
         if (active)
-            QTimer::singleShot(0, qApp, wrapQtTree);
+            QTimer::singleShot(0, qApp, [] {
+                wrapQtTree();
+                announceActiveWindow();
+            });
     }
 };
 
