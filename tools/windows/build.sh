@@ -16,4 +16,6 @@ qt=$(tools/windows/build-qt.sh)
 cmake --build "$build" --target zorvane-help
 # What the tests under Wine ask Windows about the window.
 x86_64-w64-mingw32-gcc -municode -Os -Wall -Wextra -s -o "$build/window-facts.exe" tests/windows/window-facts.c
+# What a screen reader's client reads of it through UI Automation.
+x86_64-w64-mingw32-gcc -municode -Os -Wall -Wextra -s -o "$build/uia-tree.exe" tests/windows/uia-tree.c -lole32 -loleaut32
 ls -l "$build/zorvane-help.exe"
