@@ -1,162 +1,12 @@
-/* Prints the help window's UI Automation tree as a client in another process sees it, one element a line,
-   indented two spaces a level:
-
-       TabItem "caption" [automation id] focused offscreen disabled
-
-   Names are quoted, with \\, \", \n and \r escaped; the words after the id are the flags that are set. Wine 8's
-   uiautomationcore answers node navigation and property reads across processes, but no pattern calls or events;
-   MinGW's headers declare none of the node functions, so they are declared here and looked up at run time.
-   Built with the same toolchain as the viewer, run under Wine. Exits 1 when there is no window or no tree. */
+/* Prints the help window's UI Automation tree as the stand-in core (uia-core.c, loaded into the viewer as
+   UIAutomationCore.dll) reads it, after the events raised since the previous time: it asks through WM_GETOBJECT,
+   as a client of Windows' core would, and the answer comes back in shared memory named after this process.
+   Built with the same toolchain as the viewer, run under Wine. Exits 1 when there is no window or no answer. */
 
 #include <stdio.h>
 #include <windows.h>
-#include <ole2.h>
 
-DECLARE_HANDLE(HUIANODE);
-
-enum { NavigateParent, NavigateNextSibling, NavigatePreviousSibling, NavigateFirstChild, NavigateLastChild };
-enum { TreeScopeElement = 1 };
-enum { ConditionTypeTrue = 0 };
-enum { ElementModeFull = 1 };
-
-struct UiaCondition {
-    int ConditionType;
-};
-
-struct UiaCacheRequest {
-    struct UiaCondition *pViewCondition;
-    int Scope;
-    int *pProperties;
-    int cProperties;
-    int *pPatterns;
-    int cPatterns;
-    int automationElementMode;
-};
-
-typedef HRESULT(WINAPI *NodeFromHandleFn)(HWND, HUIANODE *);
-typedef BOOL(WINAPI *NodeReleaseFn)(HUIANODE);
-typedef HRESULT(WINAPI *GetPropertyValueFn)(HUIANODE, int, VARIANT *);
-typedef HRESULT(WINAPI *NavigateFn)(HUIANODE, int, struct UiaCondition *, struct UiaCacheRequest *, SAFEARRAY **,
-                                    BSTR *);
-typedef HRESULT(WINAPI *NodeFromVariantFn)(VARIANT *, HUIANODE *);
-
-static NodeFromHandleFn nodeFromHandle;
-static NodeReleaseFn nodeRelease;
-static GetPropertyValueFn getPropertyValue;
-static NavigateFn navigate;
-static NodeFromVariantFn nodeFromVariant;
-
-enum {
-    NameProperty = 30005,
-    ControlTypeProperty = 30003,
-    AutomationIdProperty = 30011,
-    HasKeyboardFocusProperty = 30008,
-    IsEnabledProperty = 30010,
-    IsOffscreenProperty = 30022,
-};
-
-/* Control types from 50000 on, in order. */
-static const char *const controlTypes[] = {
-    "Button", "Calendar", "CheckBox", "ComboBox", "Edit", "Hyperlink", "Image", "ListItem", "List", "Menu",
-    "MenuBar", "MenuItem", "ProgressBar", "RadioButton", "ScrollBar", "Slider", "Spinner", "StatusBar", "Tab",
-    "TabItem", "Text", "ToolBar", "ToolTip", "Tree", "TreeItem", "Custom", "Group", "Thumb", "DataGrid",
-    "DataItem", "Document", "SplitButton", "Window", "Pane", "Header", "HeaderItem", "Table", "TitleBar",
-    "Separator", "SemanticZoom", "AppBar",
-};
-
-/* A cap on the walk, so that a provider whose siblings run in a circle cannot keep the test waiting. */
-enum { MaxElements = 400, MaxDepth = 16 };
-static int printed;
-
-static void printText(BSTR text)
-{
-    for (const wchar_t *c = text; c && *c; ++c) {
-        switch (*c) {
-        case L'\n': fputs("\\n", stdout); continue;
-        case L'\r': fputs("\\r", stdout); continue;
-        case L'"': fputs("\\\"", stdout); continue;
-        case L'\\': fputs("\\\\", stdout); continue;
-        }
-        int units = IS_HIGH_SURROGATE(*c) && c[1] ? 2 : 1;
-        char utf8[8];
-        fwrite(utf8, 1, WideCharToMultiByte(CP_UTF8, 0, c, units, utf8, sizeof utf8, NULL, NULL), stdout);
-        c += units - 1;
-    }
-}
-
-/* A property the element answers with the expected type; anything else (not supported, failed) is left out. */
-static int property(HUIANODE node, int id, VARTYPE type, VARIANT *v)
-{
-    VariantInit(v);
-    if (SUCCEEDED(getPropertyValue(node, id, v)) && V_VT(v) == type)
-        return 1;
-    VariantClear(v);
-    return 0;
-}
-
-static void printElement(HUIANODE node, int depth)
-{
-    VARIANT v;
-    printf("%*s", 2 * depth, "");
-    if (property(node, ControlTypeProperty, VT_I4, &v) && V_I4(&v) >= 50000
-        && V_I4(&v) < 50000 + (int)(sizeof controlTypes / sizeof *controlTypes))
-        fputs(controlTypes[V_I4(&v) - 50000], stdout);
-    else
-        fputs("Unknown", stdout);
-    fputs(" \"", stdout);
-    if (property(node, NameProperty, VT_BSTR, &v)) {
-        printText(V_BSTR(&v));
-        VariantClear(&v);
-    }
-    fputs("\" [", stdout);
-    if (property(node, AutomationIdProperty, VT_BSTR, &v)) {
-        printText(V_BSTR(&v));
-        VariantClear(&v);
-    }
-    putchar(']');
-    if (property(node, HasKeyboardFocusProperty, VT_BOOL, &v) && V_BOOL(&v))
-        fputs(" focused", stdout);
-    if (property(node, IsOffscreenProperty, VT_BOOL, &v) && V_BOOL(&v))
-        fputs(" offscreen", stdout);
-    if (property(node, IsEnabledProperty, VT_BOOL, &v) && !V_BOOL(&v))
-        fputs(" disabled", stdout);
-    putchar('\n');
-    ++printed;
-}
-
-/* The element one step from node, or NULL at the end. */
-static HUIANODE step(HUIANODE node, int direction)
-{
-    struct UiaCondition all = {ConditionTypeTrue};
-    struct UiaCacheRequest request = {&all, TreeScopeElement, NULL, 0, NULL, 0, ElementModeFull};
-    SAFEARRAY *found = NULL;
-    BSTR shape = NULL;
-    HUIANODE next = NULL;
-    if (SUCCEEDED(navigate(node, direction, &all, &request, &found, &shape)) && found) {
-        LONG at[2] = {0, 0};
-        VARIANT v;
-        VariantInit(&v);
-        if (SUCCEEDED(SafeArrayGetElement(found, at, &v)) && FAILED(nodeFromVariant(&v, &next)))
-            next = NULL;
-        VariantClear(&v);
-        SafeArrayDestroy(found);
-    }
-    SysFreeString(shape);
-    return next;
-}
-
-static void printTree(HUIANODE node, int depth)
-{
-    printElement(node, depth);
-    if (depth >= MaxDepth)
-        return;
-    for (HUIANODE child = step(node, NavigateFirstChild); child && printed < MaxElements;) {
-        printTree(child, depth + 1);
-        HUIANODE next = step(child, NavigateNextSibling);
-        nodeRelease(child);
-        child = next;
-    }
-}
+enum { RootObjectId = -25, AnswerSize = 1 << 20, AnswerTimeout = 60000 };
 
 int wmain(void)
 {
@@ -166,29 +16,21 @@ int wmain(void)
         puts("window: none");
         return 1;
     }
-    HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
-    if (!core) {
-        puts("uiautomationcore.dll: none");
+    wchar_t name[64];
+    swprintf(name, sizeof name / sizeof *name, L"Local\\uia-tree-%lu", GetCurrentProcessId());
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, AnswerSize, name);
+    char *answer = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, AnswerSize) : NULL;
+    if (!answer) {
+        puts("shared memory: none");
         return 1;
     }
-    nodeFromHandle = (NodeFromHandleFn)(void (*)(void))GetProcAddress(core, "UiaNodeFromHandle");
-    nodeRelease = (NodeReleaseFn)(void (*)(void))GetProcAddress(core, "UiaNodeRelease");
-    getPropertyValue = (GetPropertyValueFn)(void (*)(void))GetProcAddress(core, "UiaGetPropertyValue");
-    navigate = (NavigateFn)(void (*)(void))GetProcAddress(core, "UiaNavigate");
-    nodeFromVariant = (NodeFromVariantFn)(void (*)(void))GetProcAddress(core, "UiaHUiaNodeFromVariant");
-    if (!nodeFromHandle || !nodeRelease || !getPropertyValue || !navigate || !nodeFromVariant) {
-        puts("uiautomationcore.dll: node functions missing");
+    DWORD_PTR answered = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETOBJECT, GetCurrentProcessId(), RootObjectId, SMTO_ABORTIFHUNG,
+                             AnswerTimeout, &answered)
+        || !answered || !answer[0]) {
+        puts("tree: none");
         return 1;
     }
-    CoInitializeEx(NULL, COINIT_MULTITHREADED);
-    HUIANODE root = NULL;
-    HRESULT hr = nodeFromHandle(hwnd, &root);
-    if (FAILED(hr) || !root) {
-        printf("tree: none (0x%08lx)\n", (unsigned long)hr);
-        return 1;
-    }
-    printTree(root, 0);
-    nodeRelease(root);
-    CoUninitialize();
+    fwrite(answer, 1, strnlen(answer, AnswerSize), stdout);
     return 0;
 }
