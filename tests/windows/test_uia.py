@@ -1,0 +1,216 @@
+"""What a Windows screen reader finds of the help window through UI Automation: the Windows executable under Wine,
+in Xvfb under openbox, its providers read by uia-core.c standing in for Windows' UIAutomationCore.dll (a native
+override in the test's own prefix), asked by uia-tree.exe at start and after mouse presses on tabs.
+
+Run as `/usr/bin/python3 test_uia.py <zorvane-help.exe> <window-facts.exe> <uia-tree.exe> <uiautomationcore.dll>
+<page-tables tool> [unittest args]`; the tool prints the pages' tables as JSON, the ones the window is built from.
+Exits 77 (CTest's skip code) without Wine or what the end-to-end harness needs.
+
+Wine's own core would not do: under Wine 8 a client in another process gets the window and no further, and the
+viewer's GUI thread deadlocks on the first step below it.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
+
+import harness  # noqa: E402
+import test_wine  # noqa: E402
+
+TREE = CORE = PAGE_TABLES = None  # set by main()
+PAGES = []  # tab order: (page component, tab caption, [text block captions, lines joined by newlines])
+
+# One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags; the
+# events raised since the previous request come first, each "event <kind> " and the element it names.
+LINE = re.compile(r'^(event \S+ )?( *)(\w+) "((?:[^"\\]|\\.)*)" \[(.*)\] \((-?\d+),(-?\d+),(\d+),(\d+)\)((?: [a-z]+)*)$')
+ESCAPES = {"n": "\n", "r": "\r"}
+
+# The tabs' row band reaches four rows under the strip, where the shown page covers it.
+TABS_BOTTOM = 30
+
+
+class Element:
+    def __init__(self, kind, name, automation_id, rect, flags):
+        self.kind, self.name, self.automation_id, self.rect, self.flags = kind, name, automation_id, rect, flags
+        self.children = []
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    def __repr__(self):
+        name = self.name if len(self.name) < 40 else self.name[:37] + "..."
+        return "%s %r [%s] %s%s" % (self.kind, name, self.automation_id, self.rect,
+                                    "".join(" " + f for f in sorted(self.flags)))
+
+
+def unescape(text):
+    return re.sub(r"\\(.)", lambda m: ESCAPES.get(m.group(1), m.group(1)), text)
+
+
+def parse_answer(text):
+    """(root Element, [(event kind, Element)]) of uia-tree.exe's output."""
+    root, stack, events = None, [], []
+    for number, line in enumerate(text.splitlines(), 1):
+        m = LINE.match(line)
+        if not m:
+            raise AssertionError("line %d of the answer does not parse: %r" % (number, line))
+        element = Element(m.group(3), unescape(m.group(4)), unescape(m.group(5)), tuple(map(int, m.group(6, 7, 8, 9))),
+                          set(m.group(10).split()))
+        if m.group(1):
+            events.append((m.group(1).split()[1], element))
+            continue
+        depth = len(m.group(2)) // 2
+        if depth == 0:
+            if root is not None:
+                raise AssertionError("a second root at line %d" % number)
+            root = element
+        elif depth > len(stack):
+            raise AssertionError("line %d is indented past its parent" % number)
+        else:
+            stack[depth - 1].children.append(element)
+        del stack[depth:]
+        stack.append(element)
+    if root is None:
+        raise AssertionError("no tree in the answer")
+    return root, events
+
+
+def read_pages():
+    out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
+    return [(page["name"], page["caption"], ["\n".join(c["lines"]) for c in page["children"] if c["kind"] == "text"])
+            for page in json.loads(out)]
+
+
+class WineViewer:
+    """The executable under Wine, as the harness shows a viewer's output when a test fails."""
+
+    def __init__(self, env, log_path):
+        self.log_path = log_path
+        with open(log_path, "w") as log:
+            self.proc = harness._spawn(["wine", harness.BINARY], env, log)
+        self.pid = self.proc.pid
+        harness._viewers.append(self)
+
+    def log(self):
+        return harness._tail(self.log_path)
+
+
+class TabsThroughUiAutomation(harness.SessionTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.env = dict(cls.x.env, WINEPREFIX=os.path.join(cls.x.tmp, "wine"), WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="mscoree,mshtml=")
+        boot = subprocess.run(["wineboot", "-i"], env=cls.env, capture_output=True, text=True, timeout=300)
+        if boot.returncode != 0:
+            raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
+        # Qt loads the core from the system folder by its full path, so the stand-in goes there.
+        shutil.copyfile(CORE, os.path.join(cls.env["WINEPREFIX"], "drive_c", "windows", "system32",
+                                           "uiautomationcore.dll"))
+        cls.viewer_env = dict(cls.env, WINEDLLOVERRIDES="uiautomationcore=n;mscoree,mshtml=")
+
+    @classmethod
+    def tearDownClass(cls):
+        # This prefix's server only: it would outlive the session by a few seconds.
+        subprocess.run(["wineserver", "-k"], env=cls.env, capture_output=True, timeout=60)
+        super().tearDownClass()
+
+    # Finding the window, asking Windows where it is, and pressing a tab as test_wine.py does.
+    _find_window = test_wine.WindowsBuildUnderWine._find_window
+    _facts = test_wine.WindowsBuildUnderWine._facts
+    client_image = test_wine.WindowsBuildUnderWine.client_image
+    click_tab = test_wine.WindowsBuildUnderWine.click_tab
+
+    def setUp(self):
+        self.viewer = WineViewer(self.viewer_env, os.path.join(self.x.tmp, "wine-viewer.log"))
+        self.proc = self.viewer.proc
+        self.addCleanup(harness._stop, self.proc, 2.0)
+        self.win = harness.poll(self._find_window, harness.APPEAR_TIMEOUT, "the window under Wine")
+        self.facts = harness.poll(self._facts, harness.APPEAR_TIMEOUT, "the window's facts from Windows")
+
+    def output(self):
+        return self.viewer.log()
+
+    def ask(self, what):
+        """(tree, events since the previous request, the answer as printed), the answer also printed here and
+        kept beside the screenshots."""
+        run = subprocess.run(["wine", TREE], env=self.env, capture_output=True, timeout=120)
+        text = run.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        print("---- UI Automation %s ----\n%s" % (what, text), flush=True)
+        with open(os.path.join(harness.artifact_dir("uia"), what.replace(" ", "-") + ".txt"), "w") as f:
+            f.write(text)
+        self.assertEqual(run.returncode, 0, "uia-tree.exe %s:\n%s%s" % (what, text, run.stderr.decode(errors="replace")))
+        return (*parse_answer(text), text)
+
+    def tab_items(self, root, text):
+        """The children of the one Tab control, which are to be the four tabs in strip order."""
+        tabs = [e for e in root.walk() if e.kind == "Tab"]
+        self.assertEqual(len(tabs), 1, "one Tab control, found %s in\n%s" % (tabs, text))
+        items = tabs[0].children
+        self.assertEqual([(e.kind, e.name) for e in items], [("TabItem", caption) for _, caption, _ in PAGES],
+                         "the Tab control's children:\n" + text)
+        return items
+
+    def test_the_tab_control_holds_four_tabs_named_by_caption_at_their_headers(self):
+        root, _, text = self.ask("at start")
+        self.assertEqual((root.kind, root.name), ("Window", harness.CAPTION), text)
+        cx, cy = self.facts["client"][:2]
+        for k, item in enumerate(self.tab_items(root, text)):
+            with self.subTest(tab=k + 1):
+                x, y, w, h = item.rect
+                self.assertEqual((x, w), (cx + harness.TAB_LEFTS[k], harness.TAB_WIDTH), "columns: %r" % item)
+                # On the strip, above the page, around the point a press aims at.
+                self.assertTrue(cy <= y <= cy + harness.tab_centre(k)[1] < y + h <= cy + TABS_BOTTOM,
+                                "rows: %r" % item)
+                self.assertFalse(item.flags & {"offscreen", "disabled"}, "%r" % item)
+
+    def test_presses_move_the_selection_and_the_texts(self):
+        for k in (0, 2, 1, 3):
+            what = "after a press on tab %d" % (k + 1) if k else "at start"
+            with self.subTest(what):
+                if k:
+                    self.click_tab(k)
+                root, events, text = self.ask(what)
+                items = self.tab_items(root, text)
+                self.assertEqual([e.name for e in items if "selected" in e.flags], [PAGES[k][1]],
+                                 "tabs read as selected:\n" + text)
+                # Qt reads a tab's selection from its focus; nothing else is to have it.
+                focused = [e for e in root.walk() if "focused" in e.flags and e not in (root, items[k])]
+                self.assertEqual(focused, [], "focused:\n" + text)
+                for j, item in enumerate(items):
+                    texts = [e.name for e in item.walk() if e.kind == "Text"]
+                    self.assertEqual(texts, PAGES[k][2] if j == k else [], "texts under tab %d:\n%s" % (j + 1, text))
+                self.assertEqual([e.name for e in root.walk() if e.kind == "Text"], PAGES[k][2],
+                                 "every text in the window:\n" + text)
+                selected = [(e.kind, e.name) for kind, e in events if kind == "ElementSelected"]
+                self.assertEqual(selected, [("TabItem", PAGES[k][1])] if k else [],
+                                 "ElementSelected events:\n" + text)
+
+
+def main():
+    global TREE, CORE, PAGE_TABLES
+    if shutil.which("wine") is None or shutil.which("wineboot") is None:
+        print("skipped, missing: wine (Debian: wine, wine64)")
+        sys.exit(harness.SKIP)
+    if len(sys.argv) < 6:
+        print(__doc__)
+        sys.exit(2)
+    test_wine.FACTS, TREE, CORE, PAGE_TABLES = (os.path.abspath(p) for p in sys.argv[2:6])
+    PAGES.extend(read_pages())
+    sys.argv = sys.argv[:2] + sys.argv[6:]
+    harness.main()
+
+
+if __name__ == "__main__":
+    main()
