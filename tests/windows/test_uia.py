@@ -26,7 +26,7 @@ import harness  # noqa: E402
 import test_wine  # noqa: E402
 
 TREE = CORE = PAGE_TABLES = None  # set by main()
-PAGES = []  # tab order: (page component, tab caption, [text block captions, lines joined by newlines])
+PAGES = []  # tab order: (page component, tab caption, [(text block component, caption with lines joined by newlines)])
 
 # One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags; the
 # events raised since the previous request come first, each "event <kind> " and the element it names.
@@ -87,7 +87,8 @@ def parse_answer(text):
 
 def read_pages():
     out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
-    return [(page["name"], page["caption"], ["\n".join(c["lines"]) for c in page["children"] if c["kind"] == "text"])
+    return [(page["name"], page["caption"],
+             [(c["name"], "\n".join(c["lines"])) for c in page["children"] if c["kind"] == "text"])
             for page in json.loads(out)]
 
 
@@ -162,6 +163,23 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                          "the Tab control's children:\n" + text)
         return items
 
+    def assertPageHeard(self, k, item, text):
+        """Every text block of page k heard once under its tab, in the page's order: as a Text element of its
+        own, identified by its component's name, or, for a block standing in a line of another, within that
+        block's text."""
+        heard = {e.automation_id.rsplit(".", 1)[-1]: e.name for e in item.walk() if e.kind == "Text"}
+        blocks = PAGES[k][2]
+        own = [name for name, _ in blocks if name in heard]
+        self.assertEqual(list(heard), own, "Text elements under tab %d, by component:\n%s" % (k + 1, text))
+        for name, caption in blocks:
+            if name not in heard:
+                hosts = [host for host, said in heard.items() if caption in said]
+                self.assertEqual(len(hosts), 1, "%s %r heard within one other block:\n%s" % (name, caption, text))
+                heard[hosts[0]] = heard[hosts[0]].replace(caption, "", 1)
+        for name, caption in blocks:
+            if name in own:
+                self.assertEqual(heard[name], caption, "%s, less the blocks heard within it" % name)
+
     def test_the_tab_control_holds_four_tabs_named_by_caption_at_their_headers(self):
         root, _, text = self.ask("at start")
         self.assertEqual((root.kind, root.name), ("Window", harness.CAPTION), text)
@@ -189,10 +207,13 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                 focused = [e for e in root.walk() if "focused" in e.flags and e not in (root, items[k])]
                 self.assertEqual(focused, [], "focused:\n" + text)
                 for j, item in enumerate(items):
-                    texts = [e.name for e in item.walk() if e.kind == "Text"]
-                    self.assertEqual(texts, PAGES[k][2] if j == k else [], "texts under tab %d:\n%s" % (j + 1, text))
-                self.assertEqual([e.name for e in root.walk() if e.kind == "Text"], PAGES[k][2],
-                                 "every text in the window:\n" + text)
+                    if j != k:
+                        self.assertEqual([e for e in item.walk() if e.kind == "Text"], [],
+                                         "texts under tab %d:\n%s" % (j + 1, text))
+                self.assertPageHeard(k, items[k], text)
+                self.assertEqual(len([e for e in root.walk() if e.kind == "Text"]),
+                                 len([e for e in items[k].walk() if e.kind == "Text"]),
+                                 "texts outside the shown page's tab:\n" + text)
                 selected = [(e.kind, e.name) for kind, e in events if kind == "ElementSelected"]
                 self.assertEqual(selected, [("TabItem", PAGES[k][1])] if k else [],
                                  "ElementSelected events:\n" + text)
