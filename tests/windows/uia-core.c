@@ -5,10 +5,13 @@
    Wine 8's core cannot serve here: it hands a client only the window itself, and the first step below it
    deadlocks the viewer (a provider asking for COM threading, as Qt's do, is called back into its busy thread).
 
-   uia-tree.exe asks by sending WM_GETOBJECT for the root object with its process id as wParam. Qt answers with
-   UiaReturnRawElementProvider, which here writes into that client's shared memory the events the providers
-   raised since the previous request, one a line:
+   uia-tree.exe asks by sending WM_GETOBJECT for the root object, wParam holding its process id in the low 32 bits
+   and, above them, a pattern call to make first: the call (8 bits) and the element's number in the tree (from 0,
+   in the order the tree is printed). Qt answers with UiaReturnRawElementProvider, which here makes that call and
+   writes into the client's shared memory what it did, the events the providers raised since the previous
+   request, one a line:
 
+       called Select:0x00000000 TabItem "caption" [automation id] (x,y,w,h) flags
        event ElementSelected TabItem "caption" [automation id] (x,y,w,h) flags
 
    and then the tree, one element a line, indented two spaces a level, in the same form. Names are quoted, with
@@ -40,8 +43,22 @@ struct ISelectionItemProvider {
 static const GUID IID_ISelectionItemProvider = {
     0x2acad808, 0xb2d4, 0x452d, {0xa4, 0x07, 0x91, 0xff, 0x1a, 0xd1, 0x67, 0xb2}};
 
+typedef struct IInvokeProvider IInvokeProvider;
+typedef struct {
+    HRESULT(STDMETHODCALLTYPE *QueryInterface)(IInvokeProvider *, REFIID, void **);
+    ULONG(STDMETHODCALLTYPE *AddRef)(IInvokeProvider *);
+    ULONG(STDMETHODCALLTYPE *Release)(IInvokeProvider *);
+    HRESULT(STDMETHODCALLTYPE *Invoke)(IInvokeProvider *);
+} IInvokeProviderVtbl;
+struct IInvokeProvider {
+    const IInvokeProviderVtbl *lpVtbl;
+};
+static const GUID IID_IInvokeProvider = {
+    0x54fcb24b, 0xe18e, 0x47a2, {0xb4, 0xd3, 0xec, 0xcb, 0xe7, 0x75, 0x99, 0xa2}};
+
 enum {
     RootObjectId = -25,
+    InvokePattern = 10000,
     SelectionItemPattern = 10010,
     ControlTypeProperty = 30003,
     NameProperty = 30005,
@@ -209,6 +226,65 @@ static void addTree(Text *t, IRawElementProviderSimple *e, int depth, int *count
     IRawElementProviderFragment_Release(fragment);
 }
 
+/* The element numbered `*left` in printing order, with a reference of its own; NULL past the end. */
+static IRawElementProviderSimple *nth(IRawElementProviderSimple *e, int *left)
+{
+    if ((*left)-- == 0) {
+        IRawElementProviderSimple_AddRef(e);
+        return e;
+    }
+    IRawElementProviderFragment *fragment = NULL;
+    if (FAILED(IRawElementProviderSimple_QueryInterface(e, &IID_IRawElementProviderFragment, (void **)&fragment))
+        || !fragment)
+        return NULL;
+    IRawElementProviderSimple *found = NULL;
+    for (IRawElementProviderFragment *child = step(fragment, NavigateDirection_FirstChild); child;) {
+        IRawElementProviderSimple *simple = NULL;
+        if (!found
+            && SUCCEEDED(IRawElementProviderFragment_QueryInterface(child, &IID_IRawElementProviderSimple,
+                                                                    (void **)&simple))
+            && simple) {
+            found = nth(simple, left);
+            IRawElementProviderSimple_Release(simple);
+        }
+        IRawElementProviderFragment *next = found ? NULL : step(child, NavigateDirection_NextSibling);
+        IRawElementProviderFragment_Release(child);
+        child = next;
+    }
+    IRawElementProviderFragment_Release(fragment);
+    return found;
+}
+
+enum Call { NoCall, InvokeCall, SelectCall, AddToSelectionCall };
+
+/* What a screen reader's command does: the pattern's method on the element; E_NOINTERFACE without the pattern. */
+static HRESULT call(IRawElementProviderSimple *e, enum Call what)
+{
+    IUnknown *pattern = NULL;
+    HRESULT hr = IRawElementProviderSimple_GetPatternProvider(e, what == InvokeCall ? InvokePattern
+                                                                                      : SelectionItemPattern,
+                                                              &pattern);
+    if (FAILED(hr) || !pattern)
+        return FAILED(hr) ? hr : E_NOINTERFACE;
+    if (what == InvokeCall) {
+        IInvokeProvider *invoke = NULL;
+        hr = IUnknown_QueryInterface(pattern, &IID_IInvokeProvider, (void **)&invoke);
+        if (SUCCEEDED(hr)) {
+            hr = invoke->lpVtbl->Invoke(invoke);
+            invoke->lpVtbl->Release(invoke);
+        }
+    } else {
+        ISelectionItemProvider *item = NULL;
+        hr = IUnknown_QueryInterface(pattern, &IID_ISelectionItemProvider, (void **)&item);
+        if (SUCCEEDED(hr)) {
+            hr = what == SelectCall ? item->lpVtbl->Select(item) : item->lpVtbl->AddToSelection(item);
+            item->lpVtbl->Release(item);
+        }
+    }
+    IUnknown_Release(pattern);
+    return hr;
+}
+
 static char eventStore[1 << 16];
 static Text events = {eventStore, sizeof eventStore, 0};
 
@@ -221,13 +297,24 @@ __declspec(dllexport) LRESULT WINAPI UiaReturnRawElementProvider(HWND hwnd, WPAR
     if ((LONG)lParam != RootObjectId || !wParam || !root)
         return 0;
     wchar_t name[64];
-    swprintf(name, sizeof name / sizeof *name, L"Local\\uia-tree-%lu", (unsigned long)wParam);
+    swprintf(name, sizeof name / sizeof *name, L"Local\\uia-tree-%lu", (unsigned long)(wParam & 0xffffffff));
     HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name);
     if (!mapping)
         return 0;
     char *answer = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, AnswerSize);
     if (answer) {
         Text t = {answer, AnswerSize, 0};
+        static const char *const calls[] = {"", "Invoke", "Select", "AddToSelection"};
+        const enum Call what = (wParam >> 32) & 0xff;
+        int number = (int)(wParam >> 40);
+        IRawElementProviderSimple *target = what > NoCall && what <= AddToSelectionCall ? nth(root, &number) : NULL;
+        if (target) {
+            add(&t, "called %s:0x%08lx ", calls[what], (unsigned long)call(target, what));
+            describe(&t, target);
+            IRawElementProviderSimple_Release(target);
+        } else if (what != NoCall) {
+            add(&t, "called %s: no element %d\n", what <= AddToSelectionCall ? calls[what] : "?", (int)(wParam >> 40));
+        }
         add(&t, "%.*s", (int)events.used, events.at);
         events.used = 0;
         int count = 0;
