@@ -24,13 +24,15 @@ sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
 import test_wine  # noqa: E402
+from harness import PAGE_COLOUR  # noqa: E402
 
 TREE = CORE = PAGE_TABLES = None  # set by main()
 PAGES = []  # tab order: (page component, tab caption, [(text block component, caption with lines joined by newlines)])
 
 # One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags; the
-# events raised since the previous request come first, each "event <kind> " and the element it names.
-LINE = re.compile(r'^(event \S+ )?( *)(\w+) "((?:[^"\\]|\\.)*)" \[(.*)\] \((-?\d+),(-?\d+),(\d+),(\d+)\)((?: [a-z]+)*)$')
+# pattern call asked for and the events raised since the previous request come first, each "called <method>:<result> "
+# or "event <kind> " and the element it names.
+LINE = re.compile(r'^((?:called|event) \S+ )?( *)(\w+) "((?:[^"\\]|\\.)*)" \[(.*)\] \((-?\d+),(-?\d+),(\d+),(\d+)\)((?: [a-z]+)*)$')
 ESCAPES = {"n": "\n", "r": "\r"}
 
 # The tabs' row band reaches four rows under the strip, where the shown page covers it.
@@ -58,7 +60,7 @@ def unescape(text):
 
 
 def parse_answer(text):
-    """(root Element, [(event kind, Element)]) of uia-tree.exe's output."""
+    """(root Element, [("called" or "event", method:result or event kind, Element)]) of uia-tree.exe's output."""
     root, stack, events = None, [], []
     for number, line in enumerate(text.splitlines(), 1):
         m = LINE.match(line)
@@ -67,7 +69,7 @@ def parse_answer(text):
         element = Element(m.group(3), unescape(m.group(4)), unescape(m.group(5)), tuple(map(int, m.group(6, 7, 8, 9))),
                           set(m.group(10).split()))
         if m.group(1):
-            events.append((m.group(1).split()[1], element))
+            events.append((*m.group(1).split(), element))
             continue
         depth = len(m.group(2)) // 2
         if depth == 0:
@@ -143,10 +145,10 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
     def output(self):
         return self.viewer.log()
 
-    def ask(self, what):
-        """(tree, events since the previous request, the answer as printed), the answer also printed here and
-        kept beside the screenshots."""
-        run = subprocess.run(["wine", TREE], env=self.env, capture_output=True, timeout=120)
+    def ask(self, what, *call):
+        """(tree, call and events since the previous request, the answer as printed), the answer also printed here
+        and kept beside the screenshots. A call is a pattern method's name and the element's number in the tree."""
+        run = subprocess.run(["wine", TREE, *map(str, call)], env=self.env, capture_output=True, timeout=120)
         text = run.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
         print("---- UI Automation %s ----\n%s" % (what, text), flush=True)
         with open(os.path.join(harness.artifact_dir("uia"), what.replace(" ", "-") + ".txt"), "w") as f:
@@ -193,6 +195,27 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                                 "rows: %r" % item)
                 self.assertFalse(item.flags & {"offscreen", "disabled"}, "%r" % item)
 
+    def assertShows(self, k, root, events, text):
+        """Tab k alone read as selected, page k's texts under it and no others, ElementSelected told for tab k
+        if events holds any."""
+        items = self.tab_items(root, text)
+        self.assertEqual([e.name for e in items if "selected" in e.flags], [PAGES[k][1]],
+                         "tabs read as selected:\n" + text)
+        # Qt reads a tab's selection from its focus; nothing else is to have it.
+        focused = [e for e in root.walk() if "focused" in e.flags and e not in (root, items[k])]
+        self.assertEqual(focused, [], "focused:\n" + text)
+        for j, item in enumerate(items):
+            if j != k:
+                self.assertEqual([e for e in item.walk() if e.kind == "Text"], [],
+                                 "texts under tab %d:\n%s" % (j + 1, text))
+        self.assertPageHeard(k, items[k], text)
+        self.assertEqual(len([e for e in root.walk() if e.kind == "Text"]),
+                         len([e for e in items[k].walk() if e.kind == "Text"]),
+                         "texts outside the shown page's tab:\n" + text)
+        if events is not None:
+            selected = [(e.kind, e.name) for word, kind, e in events if (word, kind) == ("event", "ElementSelected")]
+            self.assertEqual(selected, [("TabItem", PAGES[k][1])], "ElementSelected events:\n" + text)
+
     def test_presses_move_the_selection_and_the_texts(self):
         for k in (0, 2, 1, 3):
             what = "after a press on tab %d" % (k + 1) if k else "at start"
@@ -200,23 +223,26 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                 if k:
                     self.click_tab(k)
                 root, events, text = self.ask(what)
-                items = self.tab_items(root, text)
-                self.assertEqual([e.name for e in items if "selected" in e.flags], [PAGES[k][1]],
-                                 "tabs read as selected:\n" + text)
-                # Qt reads a tab's selection from its focus; nothing else is to have it.
-                focused = [e for e in root.walk() if "focused" in e.flags and e not in (root, items[k])]
-                self.assertEqual(focused, [], "focused:\n" + text)
-                for j, item in enumerate(items):
-                    if j != k:
-                        self.assertEqual([e for e in item.walk() if e.kind == "Text"], [],
-                                         "texts under tab %d:\n%s" % (j + 1, text))
-                self.assertPageHeard(k, items[k], text)
-                self.assertEqual(len([e for e in root.walk() if e.kind == "Text"]),
-                                 len([e for e in items[k].walk() if e.kind == "Text"]),
-                                 "texts outside the shown page's tab:\n" + text)
-                selected = [(e.kind, e.name) for kind, e in events if kind == "ElementSelected"]
-                self.assertEqual(selected, [("TabItem", PAGES[k][1])] if k else [],
-                                 "ElementSelected events:\n" + text)
+                self.assertShows(k, root, events if k else None, text)
+                if not k:
+                    self.assertEqual(events, [], "events before any press:\n" + text)
+
+    def test_pattern_calls_switch_pages_as_a_press_does(self):
+        root, _, text = self.ask("before pattern calls")
+        for method, k in (("Select", 2), ("Invoke", 1), ("AddToSelection", 3), ("Invoke", 0), ("Select", 0)):
+            what = "after %s on tab %d" % (method, k + 1)
+            with self.subTest(what):
+                number = list(root.walk()).index(self.tab_items(root, text)[k])
+                root, events, text = self.ask(what, method, number)
+                called = [(kind, e.name) for word, kind, e in events if word == "called"]
+                self.assertEqual(called, [(method + ":0x00000000", PAGES[k][1])], "the call:\n" + text)
+                # Selecting the shown tab again tells nothing new.
+                self.assertShows(k, root, events if method != "Select" or k != 0 else None, text)
+                if (method, k) == ("Select", 0):
+                    self.assertEqual([e for e in events if e[0] == "event"], [], "events:\n" + text)
+                # On the screen too: the tab in its selected look.
+                harness.poll(lambda: self.client_image().getpixel((harness.TAB_LEFTS[k] + 62, 10)) == PAGE_COLOUR,
+                             harness.APPEAR_TIMEOUT, "tab %d to show selected" % (k + 1), interval=0.1)
 
 
 def main():
