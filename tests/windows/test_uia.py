@@ -27,12 +27,17 @@ import test_wine  # noqa: E402
 from harness import PAGE_COLOUR  # noqa: E402
 
 TREE = CORE = PAGE_TABLES = None  # set by main()
-PAGES = []  # tab order: (page component, tab caption, [(text block component, caption with lines joined by newlines)])
+# Tab order: (page component, tab caption, [(text block component, caption, lines joined by newlines)]).
+PAGES = []
 
-# One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags; the
-# pattern call asked for and the events raised since the previous request come first, each "called <method>:<result> "
-# or "event <kind> " and the element it names.
-LINE = re.compile(r'^((?:called|event) \S+ )?( *)(\w+) "((?:[^"\\]|\\.)*)" \[(.*)\] \((-?\d+),(-?\d+),(\d+),(\d+)\)((?: [a-z]+)*)$')
+# One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags, and
+# for an element with the Selection pattern the names of what it holds selected, each selection:"name". The
+# pattern call asked for and the events raised since the previous request come first, each "called
+# <method>:<result> " or "event <kind> " and the element it names.
+QUOTED = r'"((?:[^"\\]|\\.)*)"'
+LINE = re.compile(r'^((?:called|event) \S+ )?( *)(\w+) ' + QUOTED + r' \[(.*)\] \((-?\d+),(-?\d+),(\d+),(\d+)\)'
+                  r'((?: [a-z]+)*)((?: selection:' + QUOTED.replace("(", "(?:", 1) + r')*)$')
+SELECTED = re.compile(r'selection:' + QUOTED)
 ESCAPES = {"n": "\n", "r": "\r"}
 
 # The tabs' row band reaches four rows under the strip, where the shown page covers it.
@@ -40,8 +45,9 @@ TABS_BOTTOM = 30
 
 
 class Element:
-    def __init__(self, kind, name, automation_id, rect, flags):
+    def __init__(self, kind, name, automation_id, rect, flags, selection):
         self.kind, self.name, self.automation_id, self.rect, self.flags = kind, name, automation_id, rect, flags
+        self.selection = selection
         self.children = []
 
     def walk(self):
@@ -67,7 +73,7 @@ def parse_answer(text):
         if not m:
             raise AssertionError("line %d of the answer does not parse: %r" % (number, line))
         element = Element(m.group(3), unescape(m.group(4)), unescape(m.group(5)), tuple(map(int, m.group(6, 7, 8, 9))),
-                          set(m.group(10).split()))
+                          set(m.group(10).split()), [unescape(n) for n in SELECTED.findall(m.group(11))])
         if m.group(1):
             events.append((*m.group(1).split(), element))
             continue
@@ -153,14 +159,18 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         print("---- UI Automation %s ----\n%s" % (what, text), flush=True)
         with open(os.path.join(harness.artifact_dir("uia"), what.replace(" ", "-") + ".txt"), "w") as f:
             f.write(text)
-        self.assertEqual(run.returncode, 0, "uia-tree.exe %s:\n%s%s" % (what, text, run.stderr.decode(errors="replace")))
+        self.assertEqual(run.returncode, 0,
+                         "uia-tree.exe %s:\n%s%s" % (what, text, run.stderr.decode(errors="replace")))
         return (*parse_answer(text), text)
+
+    def tab_control(self, root, text):
+        tabs = [e for e in root.walk() if e.kind == "Tab"]
+        self.assertEqual(len(tabs), 1, "one Tab control, found %s in\n%s" % (tabs, text))
+        return tabs[0]
 
     def tab_items(self, root, text):
         """The children of the one Tab control, which are to be the four tabs in strip order."""
-        tabs = [e for e in root.walk() if e.kind == "Tab"]
-        self.assertEqual(len(tabs), 1, "one Tab control, found %s in\n%s" % (tabs, text))
-        items = tabs[0].children
+        items = self.tab_control(root, text).children
         self.assertEqual([(e.kind, e.name) for e in items], [("TabItem", caption) for _, caption, _ in PAGES],
                          "the Tab control's children:\n" + text)
         return items
@@ -201,6 +211,7 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         items = self.tab_items(root, text)
         self.assertEqual([e.name for e in items if "selected" in e.flags], [PAGES[k][1]],
                          "tabs read as selected:\n" + text)
+        self.assertEqual(self.tab_control(root, text).selection, [PAGES[k][1]], "the Tab's selection:\n" + text)
         # Qt reads a tab's selection from its focus; nothing else is to have it.
         focused = [e for e in root.walk() if "focused" in e.flags and e not in (root, items[k])]
         self.assertEqual(focused, [], "focused:\n" + text)

@@ -16,7 +16,8 @@
 
    and then the tree, one element a line, indented two spaces a level, in the same form. Names are quoted, with
    \\, \", \n and \r escaped; the rectangle is in screen pixels; the flags are those set among focused (has the
-   keyboard focus), selected (the SelectionItem pattern's IsSelected), offscreen and disabled. */
+   keyboard focus), selected (the SelectionItem pattern's IsSelected), offscreen and disabled; an element with the
+   Selection pattern ends with the names of what it holds selected, each as selection:"name". */
 
 #define COBJMACROS
 #include <stdarg.h>
@@ -43,6 +44,21 @@ struct ISelectionItemProvider {
 static const GUID IID_ISelectionItemProvider = {
     0x2acad808, 0xb2d4, 0x452d, {0xa4, 0x07, 0x91, 0xff, 0x1a, 0xd1, 0x67, 0xb2}};
 
+typedef struct ISelectionProvider ISelectionProvider;
+typedef struct {
+    HRESULT(STDMETHODCALLTYPE *QueryInterface)(ISelectionProvider *, REFIID, void **);
+    ULONG(STDMETHODCALLTYPE *AddRef)(ISelectionProvider *);
+    ULONG(STDMETHODCALLTYPE *Release)(ISelectionProvider *);
+    HRESULT(STDMETHODCALLTYPE *GetSelection)(ISelectionProvider *, SAFEARRAY **);
+    HRESULT(STDMETHODCALLTYPE *get_CanSelectMultiple)(ISelectionProvider *, BOOL *);
+    HRESULT(STDMETHODCALLTYPE *get_IsSelectionRequired)(ISelectionProvider *, BOOL *);
+} ISelectionProviderVtbl;
+struct ISelectionProvider {
+    const ISelectionProviderVtbl *lpVtbl;
+};
+static const GUID IID_ISelectionProvider = {
+    0xfb8b03af, 0x3bdf, 0x48d4, {0xbd, 0x36, 0x1a, 0x65, 0x79, 0x3b, 0xe1, 0x68}};
+
 typedef struct IInvokeProvider IInvokeProvider;
 typedef struct {
     HRESULT(STDMETHODCALLTYPE *QueryInterface)(IInvokeProvider *, REFIID, void **);
@@ -59,6 +75,7 @@ static const GUID IID_IInvokeProvider = {
 enum {
     RootObjectId = -25,
     InvokePattern = 10000,
+    SelectionPattern = 10001,
     SelectionItemPattern = 10010,
     ControlTypeProperty = 30003,
     NameProperty = 30005,
@@ -151,6 +168,49 @@ static int isSelected(IRawElementProviderSimple *e)
     return selected;
 }
 
+static void addName(Text *t, IRawElementProviderSimple *e)
+{
+    VARIANT v;
+    add(t, "\"");
+    if (property(e, NameProperty, VT_BSTR, &v)) {
+        addEscaped(t, V_BSTR(&v));
+        VariantClear(&v);
+    }
+    add(t, "\"");
+}
+
+static void addSelection(Text *t, IRawElementProviderSimple *e)
+{
+    IUnknown *pattern = NULL;
+    ISelectionProvider *selection = NULL;
+    SAFEARRAY *items = NULL;
+    if (FAILED(IRawElementProviderSimple_GetPatternProvider(e, SelectionPattern, &pattern)) || !pattern)
+        return;
+    if (SUCCEEDED(IUnknown_QueryInterface(pattern, &IID_ISelectionProvider, (void **)&selection)) && selection) {
+        LONG low = 0, high = -1;
+        if (SUCCEEDED(selection->lpVtbl->GetSelection(selection, &items)) && items) {
+            SafeArrayGetLBound(items, 1, &low);
+            SafeArrayGetUBound(items, 1, &high);
+        }
+        for (LONG i = low; i <= high; ++i) {
+            IUnknown *unknown = NULL;
+            IRawElementProviderSimple *item = NULL;
+            if (SUCCEEDED(SafeArrayGetElement(items, &i, &unknown)) && unknown
+                && SUCCEEDED(IUnknown_QueryInterface(unknown, &IID_IRawElementProviderSimple, (void **)&item))) {
+                add(t, " selection:");
+                addName(t, item);
+                IRawElementProviderSimple_Release(item);
+            }
+            if (unknown)
+                IUnknown_Release(unknown);
+        }
+        if (items)
+            SafeArrayDestroy(items);
+        selection->lpVtbl->Release(selection);
+    }
+    IUnknown_Release(pattern);
+}
+
 static void describe(Text *t, IRawElementProviderSimple *e)
 {
     VARIANT v;
@@ -159,12 +219,8 @@ static void describe(Text *t, IRawElementProviderSimple *e)
         add(t, "%s ", controlTypes[V_I4(&v) - 50000]);
     else
         add(t, "Unknown ");
-    add(t, "\"");
-    if (property(e, NameProperty, VT_BSTR, &v)) {
-        addEscaped(t, V_BSTR(&v));
-        VariantClear(&v);
-    }
-    add(t, "\" [");
+    addName(t, e);
+    add(t, " [");
     if (property(e, AutomationIdProperty, VT_BSTR, &v)) {
         addEscaped(t, V_BSTR(&v));
         VariantClear(&v);
@@ -187,6 +243,7 @@ static void describe(Text *t, IRawElementProviderSimple *e)
     VARIANT enabled;
     if (property(e, IsEnabledProperty, VT_BOOL, &enabled) && !V_BOOL(&enabled))
         add(t, " disabled");
+    addSelection(t, e);
     add(t, "\n");
 }
 
