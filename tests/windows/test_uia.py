@@ -1,6 +1,7 @@
 """What a Windows screen reader finds of the help window through UI Automation: the Windows executable under Wine,
 in Xvfb under openbox, its providers read by uia-core.c standing in for Windows' UIAutomationCore.dll (a native
-override in the test's own prefix), asked by uia-tree.exe at start and after mouse presses on tabs.
+override in the test's own prefix), asked by uia-tree.exe at start, after mouse presses on tabs, and to make the
+pattern calls a screen reader's commands make (Select, AddToSelection, Invoke).
 
 Run as `/usr/bin/python3 test_uia.py <zorvane-help.exe> <window-facts.exe> <uia-tree.exe> <uiautomationcore.dll>
 <page-tables tool> [unittest args]`; the tool prints the pages' tables as JSON, the ones the window is built from.
@@ -27,7 +28,7 @@ import test_wine  # noqa: E402
 from harness import PAGE_COLOUR  # noqa: E402
 
 TREE = CORE = PAGE_TABLES = None  # set by main()
-# Tab order: (page component, tab caption, [(text block component, caption, lines joined by newlines)]).
+# Tab order: (page component, tab caption, [(text block component, its caption with lines joined by newlines)]).
 PAGES = []
 
 # One element a line: indentation, control type, "name", [automation id], (x,y,w,h) on the screen, flags, and
