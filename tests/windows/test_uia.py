@@ -21,13 +21,11 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, HERE)
 
 import harness  # noqa: E402
-import test_wine  # noqa: E402
-from harness import PAGE_COLOUR  # noqa: E402
+from harness import CAPTION, PAGE_COLOUR, TAB_LEFTS, TAB_WIDTH  # noqa: E402
 
-TREE = CORE = PAGE_TABLES = None  # set by main()
+FACTS = TREE = CORE = PAGE_TABLES = None  # set by main()
 # Tab order: (page component, tab caption, [(text block component, its caption with lines joined by newlines)]).
 PAGES = []
 
@@ -136,18 +134,51 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         subprocess.run(["wineserver", "-k"], env=cls.env, capture_output=True, timeout=60)
         super().tearDownClass()
 
-    # Finding the window, asking Windows where it is, and pressing a tab as test_wine.py does.
-    _find_window = test_wine.WindowsBuildUnderWine._find_window
-    _facts = test_wine.WindowsBuildUnderWine._facts
-    client_image = test_wine.WindowsBuildUnderWine.client_image
-    click_tab = test_wine.WindowsBuildUnderWine.click_tab
-
+    # Finding the window and pressing a tab as test_wine.py does, but with no density to scale for.
     def setUp(self):
+        self.x.park_pointer()
         self.viewer = WineViewer(self.viewer_env, os.path.join(self.x.tmp, "wine-viewer.log"))
-        self.proc = self.viewer.proc
-        self.addCleanup(harness._stop, self.proc, 2.0)
-        self.win = harness.poll(self._find_window, harness.APPEAR_TIMEOUT, "the window under Wine")
-        self.facts = harness.poll(self._facts, harness.APPEAR_TIMEOUT, "the window's facts from Windows")
+        self.addCleanup(harness._stop, self.viewer.proc, 2.0)
+        harness.poll(self._window_shown, harness.APPEAR_TIMEOUT, "the window under Wine")
+        self.client = harness.poll(self._client_rect, harness.APPEAR_TIMEOUT, "the client area from Windows")
+
+    def _window_shown(self):
+        if self.viewer.proc.poll() is not None:
+            raise AssertionError("exited with %s before showing its window:\n%s"
+                                 % (self.viewer.proc.returncode, self.output()))
+        for wid, _ in self.x.viewable_top_levels():
+            try:
+                w = self.x.window(wid)
+                if any(self.x.text_prop(c, "_NET_WM_NAME") == CAPTION for c in [w, *w.query_tree().children]):
+                    return True
+            except harness.xerror.XError:
+                pass  # gone meanwhile
+        return False
+
+    def _client_rect(self):
+        """The client area's x, y, width, height on the screen, as window-facts.exe has it from Windows."""
+        run = subprocess.run(["wine", FACTS], env=self.env, capture_output=True, text=True, timeout=60)
+        for line in run.stdout.splitlines() if run.returncode == 0 else []:
+            if line.startswith("client: "):
+                return [int(n) for n in line.split()[1:5]]
+        return None
+
+    def client_image(self):
+        x, y, w, h = self.client
+        return self.x.grab(self.x.root, x, y, w, h)
+
+    def wait_selected_look(self, k):
+        harness.poll(lambda: self.client_image().getpixel((TAB_LEFTS[k] + 62, 10)) == PAGE_COLOUR,
+                     harness.APPEAR_TIMEOUT, "tab %d to show selected" % (k + 1), interval=0.1)
+
+    def press_tab(self, k):
+        cx, cy = harness.tab_centre(k)
+        self.x.move_pointer(self.client[0] + cx, self.client[1] + cy)
+        self.x.button(1, True)
+        self.x.button(1, False)
+        # Wine asks where the pointer is when it handles the press, so the pointer stays until the press shows.
+        self.wait_selected_look(k)
+        self.x.park_pointer()
 
     def output(self):
         return self.viewer.log()
@@ -195,12 +226,12 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
 
     def test_the_tab_control_holds_four_tabs_named_by_caption_at_their_headers(self):
         root, _, text = self.ask("at start")
-        self.assertEqual((root.kind, root.name), ("Window", harness.CAPTION), text)
-        cx, cy = self.facts["client"][:2]
+        self.assertEqual((root.kind, root.name), ("Window", CAPTION), text)
+        cx, cy = self.client[:2]
         for k, item in enumerate(self.tab_items(root, text)):
             with self.subTest(tab=k + 1):
                 x, y, w, h = item.rect
-                self.assertEqual((x, w), (cx + harness.TAB_LEFTS[k], harness.TAB_WIDTH), "columns: %r" % item)
+                self.assertEqual((x, w), (cx + TAB_LEFTS[k], TAB_WIDTH), "columns: %r" % item)
                 # On the strip, above the page, around the point a press aims at.
                 self.assertTrue(cy <= y <= cy + harness.tab_centre(k)[1] < y + h <= cy + TABS_BOTTOM,
                                 "rows: %r" % item)
@@ -233,7 +264,7 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
             what = "after a press on tab %d" % (k + 1) if k else "at start"
             with self.subTest(what):
                 if k:
-                    self.click_tab(k)
+                    self.press_tab(k)
                 root, events, text = self.ask(what)
                 self.assertShows(k, root, events if k else None, text)
                 if not k:
@@ -253,19 +284,18 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                 if (method, k) == ("Select", 0):
                     self.assertEqual([e for e in events if e[0] == "event"], [], "events:\n" + text)
                 # On the screen too: the tab in its selected look.
-                harness.poll(lambda: self.client_image().getpixel((harness.TAB_LEFTS[k] + 62, 10)) == PAGE_COLOUR,
-                             harness.APPEAR_TIMEOUT, "tab %d to show selected" % (k + 1), interval=0.1)
+                self.wait_selected_look(k)
 
 
 def main():
-    global TREE, CORE, PAGE_TABLES
+    global FACTS, TREE, CORE, PAGE_TABLES
     if shutil.which("wine") is None or shutil.which("wineboot") is None:
         print("skipped, missing: wine (Debian: wine, wine64)")
         sys.exit(harness.SKIP)
     if len(sys.argv) < 6:
         print(__doc__)
         sys.exit(2)
-    test_wine.FACTS, TREE, CORE, PAGE_TABLES = (os.path.abspath(p) for p in sys.argv[2:6])
+    FACTS, TREE, CORE, PAGE_TABLES = (os.path.abspath(p) for p in sys.argv[2:6])
     PAGES.extend(read_pages())
     sys.argv = sys.argv[:2] + sys.argv[6:]
     harness.main()
