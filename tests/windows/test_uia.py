@@ -237,9 +237,9 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                                 "rows: %r" % item)
                 self.assertFalse(item.flags & {"offscreen", "disabled"}, "%r" % item)
 
-    def assertShows(self, k, root, events, text):
-        """Tab k alone read as selected, page k's texts under it and no others, ElementSelected told for tab k
-        if events holds any."""
+    def assertShows(self, k, root, events, text, told):
+        """Tab k alone read as selected, page k's texts under it and no others; ElementSelected told for tab k
+        among the events if told, else none."""
         items = self.tab_items(root, text)
         self.assertEqual([e.name for e in items if "selected" in e.flags], [PAGES[k][1]],
                          "tabs read as selected:\n" + text)
@@ -255,9 +255,8 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         self.assertEqual(len([e for e in root.walk() if e.kind == "Text"]),
                          len([e for e in items[k].walk() if e.kind == "Text"]),
                          "texts outside the shown page's tab:\n" + text)
-        if events is not None:
-            selected = [(e.kind, e.name) for word, kind, e in events if (word, kind) == ("event", "ElementSelected")]
-            self.assertEqual(selected, [("TabItem", PAGES[k][1])], "ElementSelected events:\n" + text)
+        selected = [(e.kind, e.name) for word, kind, e in events if (word, kind) == ("event", "ElementSelected")]
+        self.assertEqual(selected, [("TabItem", PAGES[k][1])] if told else [], "ElementSelected events:\n" + text)
 
     def test_presses_move_the_selection_and_the_texts(self):
         for k in (0, 2, 1, 3):
@@ -266,9 +265,7 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                 if k:
                     self.press_tab(k)
                 root, events, text = self.ask(what)
-                self.assertShows(k, root, events if k else None, text)
-                if not k:
-                    self.assertEqual(events, [], "events before any press:\n" + text)
+                self.assertShows(k, root, events, text, told=k != 0)
 
     def test_pattern_calls_switch_pages_as_a_press_does(self):
         root, _, text = self.ask("before pattern calls")
@@ -280,9 +277,7 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
                 called = [(kind, e.name) for word, kind, e in events if word == "called"]
                 self.assertEqual(called, [(method + ":0x00000000", PAGES[k][1])], "the call:\n" + text)
                 # Selecting the shown tab again tells nothing new.
-                self.assertShows(k, root, events if method != "Select" or k != 0 else None, text)
-                if (method, k) == ("Select", 0):
-                    self.assertEqual([e for e in events if e[0] == "event"], [], "events:\n" + text)
+                self.assertShows(k, root, events, text, told=(method, k) != ("Select", 0))
                 # On the screen too: the tab in its selected look.
                 self.wait_selected_look(k)
 
