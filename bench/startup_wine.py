@@ -4,17 +4,17 @@ both under Wine, in Xvfb under openbox.
 Usage: /usr/bin/python3 bench/startup_wine.py VIEWER.exe BASELINE.exe [--dpis 96,144] [--runs N] [--warmup N]
                                                [--facts window-facts.exe] [--trace DIR]
 
-Each density (Windows's LogPixels: 96 is 100 %, 144 is 150 %) has a Wine prefix of its own, kept running between
-runs by an idle console program, as a desktop keeps its session. Each run spawns one program with `wine` and times
-it until its first painted frame: the moment the panel colour (254, 254, 225) shows at the page's centre, as in
-startup.py. Wine draws the window's caption and borders into its X window, so where the client area starts in it
+Each density (Windows's LogPixels: 96 is 100 %, 144 is 150 %) has a Wine prefix of its own, kept running
+throughout by an idle console program, as a desktop keeps its session. Each run spawns one program with `wine` and
+times it until its first painted frame: the moment the panel colour (254, 254, 225) shows at the page's centre, as
+in startup.py. Wine draws the window's caption and borders into its X window, so where the client area starts in it
 is asked of Windows once per program and density beforehand (tests/windows/window-facts.c, built by
-tools/windows/build.sh beside the viewer). The programs take turns within each round, the first place rotating. The window is then closed as a
-window manager would; the exit code must be 0. Prints a line per run, then a table of medians and the two files'
-sizes.
+tools/windows/build.sh beside the viewer). The programs take turns within each round, and so do the densities, the
+first places rotating. The window is then closed as a window manager would; the exit code must be 0. Prints a line
+per run, then a table of medians and the two files' sizes.
 
-With --trace DIR, each program also starts once per density with Wine's timestamped trace of loaded libraries
-and the window messages' first frames (WINEDEBUG=+timestamp,+pid,+loaddll,+module), written to DIR.
+With --trace DIR, each program also starts once per density with Wine's timestamped trace of the libraries it
+loads (WINEDEBUG=+timestamp,+pid,+loaddll), written to DIR.
 """
 
 import argparse
@@ -170,40 +170,46 @@ def main():
     names = list(programs)
     times = {(d, n): [] for d in dpis for n in names}
     session = harness.XSession(*SCREEN)
-    prefix = None
+    prefixes = {}
     try:
         watcher = WineWatcher(session.display_name)
         session.park_pointer()
+        offsets = {}
         for dpi in dpis:
-            prefix = Prefix(session, dpi)
+            prefixes[dpi] = Prefix(session, dpi)
             watcher.ratio = dpi / 96
-            offsets = {name: client_offset(watcher, prefix.env, programs[name], facts) for name in names}
-            print("client area at %s in the window at %d dpi" % (offsets, dpi), flush=True)
-            watcher.drain()
-            if args.trace:
-                os.makedirs(args.trace, exist_ok=True)
+            for name in names:
+                offsets[dpi, name] = client_offset(watcher, prefixes[dpi].env, programs[name], facts)
+                print("%s at %d dpi: client area at %s in its window" % (name, dpi, offsets[dpi, name]), flush=True)
+        watcher.drain()
+
+        def start(dpi, name, env=None, log=subprocess.DEVNULL):
+            watcher.ratio, watcher.offset = dpi / 96, offsets[dpi, name]
+            return run_once(watcher, env or prefixes[dpi].env, programs[name], log)
+
+        if args.trace:
+            os.makedirs(args.trace, exist_ok=True)
+            for dpi in dpis:
                 for name in names:
-                    env = dict(prefix.env, WINEDEBUG="+timestamp,+pid,+loaddll,+module")
+                    env = dict(prefixes[dpi].env, WINEDEBUG="+timestamp,+pid,+loaddll")
                     path = os.path.join(args.trace, "%s-%d.log" % (name, dpi))
-                    watcher.offset = offsets[name]
                     with open(path, "w") as log:
-                        seconds = run_once(watcher, env, programs[name], log)
+                        seconds = start(dpi, name, env, log)
                     print("traced %s at %d dpi: %.1f ms, %s" % (name, dpi, 1000 * seconds, path), flush=True)
-            rounds = args.warmup + args.runs
-            for round_ in range(rounds):
-                k = round_ % len(names)
+        # The densities take turns as well: a prefix's first minutes are slower than its later ones.
+        rounds = args.warmup + args.runs
+        for round_ in range(rounds):
+            k = round_ % len(names)
+            for dpi in dpis[round_ % len(dpis):] + dpis[:round_ % len(dpis)]:
                 for name in names[k:] + names[:k]:
-                    watcher.offset = offsets[name]
-                    seconds = run_once(watcher, prefix.env, programs[name])
+                    seconds = start(dpi, name)
                     warm = round_ >= args.warmup
                     if warm:
                         times[dpi, name].append(seconds)
                     print("dpi %3d %s %2d/%d  %-7s %7.1f ms" % (dpi, "run   " if warm else "warmup", round_ + 1,
                                                                  rounds, name, 1000 * seconds), flush=True)
-            prefix.close()
-            prefix = None
     finally:
-        if prefix is not None:
+        for prefix in prefixes.values():
             prefix.close()
         session.close()
 
