@@ -18,7 +18,7 @@ function(zorvane_check_contact_address target address checker)
     set(run ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${run})
   endif()
   add_custom_command(OUTPUT ${dir}/checked
-    COMMAND ${run} ${address}
+    COMMAND ${run} "${address}"
     COMMAND ${CMAKE_COMMAND} -E touch ${dir}/checked
     DEPENDS $<TARGET_FILE:${checker}> ${dir}/address.txt
     COMMENT "Checking that the contact address fits the contact page"

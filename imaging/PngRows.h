@@ -17,7 +17,7 @@
 inline constexpr QImage::Format pngRowFormat = QImage::Format_RGBA8888;
 
 // Calls `row` once per row, top to bottom, with the row's pixels in `pngRowFormat`; false when the data is not a
-// picture that could be read whole.
+// picture that could be read whole. Rows may have come before a fault is met: on false, drop what was made of them.
 bool readPngRows(const QByteArray& png, const std::function<void(const QRgb* row)>& row);
 
 // The picture's size from its header; invalid when the data is not a PNG.

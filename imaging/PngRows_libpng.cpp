@@ -42,7 +42,8 @@ bool readRows(png_structp png, png_infop info, Source& source, std::vector<png_b
         return false; // rows come in passes; not worth streaming
     // Any PNG to 8-bit red, green, blue, alpha; the frame pictures are that already and need no transformation.
     png_set_expand(png);
-    png_set_strip_16(png);
+    // Rounded, not cut to the high byte: the same 8-bit values Qt's reader gives.
+    png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);

@@ -99,8 +99,10 @@ class BuildRefusal(RefusalCase):
 
     def test_refused_address_stops_the_build_and_a_fitting_one_builds(self):
         # In one build folder, as someone changing the setting would: every change is checked again.
+        # A semicolon is CMake's list separator: halves that each fit must not be checked in place of the whole.
         for address, fits in [(TOO_LONG, False), ("help@zorvane.example", True),
-                              ("customer.support@zorvane-example", False), ("customer.support@zorvane.example", True)]:
+                              ("customer.support@zorvane-example", False), ("customer.support@zorvane.example", True),
+                              ("customer.support;@zorvane.example", False)]:
             with self.subTest(address=address):
                 code, output = self.build_with(address)
                 if fits:

@@ -7,6 +7,7 @@ modules are missing.
 
 import atexit
 import ctypes
+import json
 import os
 import select
 import shutil
@@ -34,20 +35,33 @@ APPEAR_TIMEOUT = 60.0
 EXIT_TIMEOUT = 30.0
 REPLY_TIMEOUT = 30.0
 
-CAPTION = "المساعدة"
-CLIENT_SIZE = (531, 729)
-FRAME_ORIGIN = (797, 0)
-ICON_SIZE = (48, 69)
-PAGE_RECT = (1, 26, 529, 701)  # left, top, width, height in client coordinates
-TAB_LEFTS = (5, 134, 263, 392)
-TAB_WIDTH = 125
-PAGE_COLOUR = (255, 254, 230)
-PANEL_COLOUR = (254, 254, 225)
+# The window as designed, shared with the in-process tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "design.json"),
+          encoding="utf-8") as _f:
+    DESIGN = json.load(_f)
+CAPTION = DESIGN["window"]["caption"]
+CLIENT_SIZE = tuple(DESIGN["window"]["clientSize"])
+FRAME_ORIGIN = tuple(DESIGN["window"]["frameOrigin"])
+ICON_SIZE = tuple(DESIGN["window"]["iconSize"])
+PAGE_RECT = tuple(DESIGN["page"]["box"])  # left, top, width, height in client coordinates
+TAB_LEFTS = tuple(DESIGN["strip"]["tabLefts"])
+TAB_WIDTH = DESIGN["strip"]["tabWidth"]
+COLOURS = {name: tuple(rgb) for name, rgb in DESIGN["colours"].items()}
+PAGE_COLOUR = COLOURS["page"]
+PANEL_COLOUR = COLOURS["panel"]
 
 BINARY = None  # set by main()
+PAGE_TABLES_TOOL = os.environ.get("ZORVANE_PAGE_TABLES")  # prints the program's page tables, set by CTest
 
 _children = []  # every process we started, killed at exit whatever happens
 _viewers = []  # the viewers started since the current test began, whose output a failure shows
+
+
+def page_tables():
+    """The program's own page tables, as the page-tables tool prints them: one entry per tab, in tab order."""
+    if not PAGE_TABLES_TOOL:
+        raise RuntimeError("ZORVANE_PAGE_TABLES must name the page-tables tool")
+    return json.loads(subprocess.run([PAGE_TABLES_TOOL], check=True, capture_output=True).stdout)
 
 
 def tab_centre(k):

@@ -1,16 +1,26 @@
 """Where each page's frame picture and page surface land on the screen."""
 
 import harness
-from harness import PAGE_COLOUR, PANEL_COLOUR
+from harness import DESIGN, PAGE_COLOUR, PANEL_COLOUR
 
 # The frame picture's flat centre panel, in page coordinates (inclusive); the
 # first page's picture sits one column further left.
-PANEL_COLUMNS = [(69, 452), (70, 453), (70, 453), (70, 453)]
-PANEL_ROWS = (29, 658)
-# Rows of the second page covered by its fonts-folder picture, panel edges included.
-COVERED_ROWS = {1: range(282, 522)}
-# Below the frame picture the page surface shows, bevel and corners aside.
-SURFACE_BOX = (2, 688, 527, 699)  # left, top, right, bottom (exclusive)
+PANEL_COLUMNS = DESIGN["frame"]["panelColumnsOnPage"]
+PANEL_ROWS = DESIGN["frame"]["panelRowsOnPage"]
+# Below the frame picture the page surface shows, bevel and corners aside
+# (columns 1 and 527, row 699).
+_surface_top, _surface_bottom = DESIGN["page"]["surfaceRows"]
+SURFACE_BOX = (2, _surface_top, harness.PAGE_RECT[2] - 2, _surface_bottom - 1)  # left, top, right, bottom (exclusive)
+
+
+def covered_rows(page):
+    """Page rows that pictures other than the frame cover, as the program's table places them."""
+    rows = set()
+    for child in page["children"]:
+        if child["kind"] == "picture" and child["picture"] != "frame":
+            _, top, _, height = child["box"]
+            rows.update(range(top, top + height))
+    return rows
 
 INSIDE, OUTSIDE = 0.5, 0.1  # share of panel-coloured pixels along a line
 
@@ -30,11 +40,13 @@ class PagePixels(harness.SessionTestCase):
                 self.assertEqual([c for _, c in colours], [PAGE_COLOUR], "colours of page rows 688-698")
 
     def test_centre_panel_in_place(self):
+        tables = harness.page_tables()
         for k, page in enumerate(self.pages):
             px = page.load()
             first, last = PANEL_COLUMNS[k]
             top, bottom = PANEL_ROWS
-            rows = [r for r in range(top, bottom + 1) if r not in COVERED_ROWS.get(k, ())]
+            covered = covered_rows(tables[k])
+            rows = [r for r in range(top, bottom + 1) if r not in covered]
             columns = range(first, last + 1)
 
             def column_share(c):

@@ -3,12 +3,12 @@
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure
 // prints its seed and the shortest list of events found that still breaks the rule.
 
+#include "PagerGeometry.h"
 #include "TAdvOfficePager.h"
+#include "TabStripState.h"
 #include "TestMain.h"
 #include "Unit1.h"
 #include "WindowVirtualTime.h"
-#include "PagerGeometry.h"
-#include "TabStripState.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -241,8 +241,32 @@ std::vector<Step> generate(quint64 seed, int count)
 struct Coverage
 {
     int switches = 0;
+    int switchesTo[HelpTabCount] = {};
     int mostFading = 0;
     int rests = 0;
+    int fadingIn = 0; // steps ending with a tab other than the selected one fading in
+    int fadingOut = 0; // ... fading out
+    int outlineFading = 0; // ... the selected tab's outline fading
+    int settling = 0; // ... a new selection settling from Hot to Selected
+    int holding = 0; // ... a tab holding its hover under the pointer
+    int heldDown = 0; // ... the selected tab pressed
+
+    // The states a run must reach for its rules to have been tried; empty when it reached them all.
+    QStringList missed() const
+    {
+        QStringList m;
+        for (int k = 0; k < HelpTabCount; ++k)
+            if (switchesTo[k] == 0)
+                m << QStringLiteral("a switch to page %1").arg(k);
+        const std::pair<int, const char*> seen[] = {{fadingIn, "a tab fading in"}, {fadingOut, "a tab fading out"},
+            {outlineFading, "the selected outline fading"}, {settling, "a selection settling"},
+            {holding, "a hover held"}, {heldDown, "the selected tab held down"}, {rests, "a rest"},
+            {mostFading >= 3, "three tabs fading at once"}};
+        for (const auto& [count, what] : seen)
+            if (count == 0)
+                m << QLatin1String(what);
+        return m;
+    }
 };
 
 // One window and the pointer's story with it, driven the way the X11 platform plugin drives Qt: a pointer
@@ -326,9 +350,7 @@ public:
         if (auto broken = checkAlways())
             return broken;
         const int selected = pager()->activePageIndex();
-        m_coverage.switches += selected != selectedBefore;
-        m_coverage.mostFading = std::max(m_coverage.mostFading, pager()->runningTimers());
-        m_coverage.rests += s.kind == Step::Rest;
+        record(selected, selectedBefore, s);
         const bool selects = (s.kind == Step::Press || s.kind == Step::DoubleClick) && s.button != Qt::MiddleButton;
         if (!selects && selected != selectedBefore)
             return QStringLiteral("the page changed from %1 to %2 without a press").arg(selectedBefore).arg(selected);
@@ -370,6 +392,32 @@ public:
 
 private:
     TAdvOfficePager* pager() const { return m_form->AdvOfficePager1; }
+
+    void record(int selected, int selectedBefore, const Step& s)
+    {
+        Coverage& c = m_coverage;
+        if (selected != selectedBefore) {
+            ++c.switches;
+            ++c.switchesTo[selected];
+        }
+        c.mostFading = std::max(c.mostFading, pager()->runningTimers());
+        c.rests += s.kind == Step::Rest;
+        const TabStripState& st = pager()->stripState();
+        c.heldDown += st.pressed() == st.selected();
+        for (int k = 0; k < st.tabCount(); ++k) {
+            const TabAnimation& a = st.animation(k);
+            if (a.parked()) {
+                ++c.holding;
+            } else if (a.mode == AnimationMode::Press) {
+                ++c.settling;
+            } else if (a.mode == AnimationMode::Hover && a.hasTimer) {
+                if (k == st.selected())
+                    ++c.outlineFading;
+                else
+                    ++(a.step > 0 ? c.fadingIn : c.fadingOut);
+            }
+        }
+    }
 
     std::optional<QString> checkAlways() const
     {
@@ -544,15 +592,25 @@ private slots:
     void randomInputKeepsTheRules()
     {
         const quint64 seed = seedFromEnvironment();
-        const std::vector<Step> steps = generate(seed, eventsFromEnvironment());
+        const int events = eventsFromEnvironment();
+        const std::vector<Step> steps = generate(seed, events);
         const qint64 ticksBefore = VirtualTimeDispatcher::instance()->qtimerFirings(TickInterval);
         Coverage coverage;
         const auto failure = replay(steps, &coverage);
         if (!failure) {
+            const qint64 ticks = VirtualTimeDispatcher::instance()->qtimerFirings(TickInterval) - ticksBefore;
             qInfo("seed %llu: %zu events, %d page switches, %lld ticks, up to %d tabs fading at once, %d rests", seed,
-                steps.size(), coverage.switches,
-                VirtualTimeDispatcher::instance()->qtimerFirings(TickInterval) - ticksBefore, coverage.mostFading,
-                coverage.rests);
+                steps.size(), coverage.switches, ticks, coverage.mostFading, coverage.rests);
+            qInfo("steps ending with a tab fading in %d, fading out %d, the selected outline fading %d, a selection "
+                  "settling %d, a hover held %d, the selected tab held down %d",
+                coverage.fadingIn, coverage.fadingOut, coverage.outlineFading, coverage.settling, coverage.holding,
+                coverage.heldDown);
+            // Rules kept by a run that never reached their states prove nothing: a run shorter than the default
+            // may miss some, one of the default length must not.
+            const QStringList missed = coverage.missed();
+            if (!missed.isEmpty() && events >= kDefaultEvents)
+                QFAIL(qPrintable(QStringLiteral("seed %1 never reached: %2").arg(seed).arg(missed.join(", "))));
+            QVERIFY(ticks > 0);
             return;
         }
 

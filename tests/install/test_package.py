@@ -1,7 +1,7 @@
 """The Debian package: what it declares, what it installs, and that the installed viewer runs.
 
-Run as `/usr/bin/python3 test_package.py <viewer-binary> <build-dir>`: it packs the build with CPack,
-unpacks the package into a throwaway root and starts the viewer from there in Xvfb.
+Run as `/usr/bin/python3 test_package.py <viewer-binary> <build-dir> <version>`, the version being the project's: it
+packs the build with CPack, unpacks the package into a throwaway root and starts the viewer from there in Xvfb.
 """
 
 import os
@@ -10,11 +10,12 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
 
-BUILD_DIR = None
+BUILD_DIR = VERSION = None
 
 
 def run(*argv, **kwargs):
@@ -44,7 +45,7 @@ class Package(harness.SessionTestCase):
 
     def test_control_data(self):
         self.assertEqual(self.field("Package"), "zorvane-help")
-        self.assertEqual(self.field("Version"), "1.0.0.0")
+        self.assertEqual(self.field("Version"), VERSION)
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
         # The libraries it links, and the X11 plugin that Qt loads at run time.
         for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
@@ -69,6 +70,10 @@ class Package(harness.SessionTestCase):
         run("appstreamcli", "validate", "--no-net",
             os.path.join(share, "metainfo", "example.zorvane.Help.metainfo.xml"))
 
+    def test_metainfo_release_is_this_version(self):
+        metainfo = ET.parse(os.path.join(self.root, "usr", "share", "metainfo", "example.zorvane.Help.metainfo.xml"))
+        self.assertEqual([r.get("version") for r in metainfo.getroot().iter("release")], [VERSION])
+
     def test_installed_viewer_runs_and_closes_with_exit_code_0(self):
         self.x.park_pointer()
         viewer = self.x.launch(binary=os.path.join(self.root, "usr", "bin", "zorvane-help"))
@@ -84,5 +89,6 @@ if __name__ == "__main__":
     if missing:
         print("skipped, missing: " + ", ".join(missing))
         sys.exit(harness.SKIP)
+    VERSION = sys.argv.pop(3)
     BUILD_DIR = sys.argv.pop(2)
     harness.main()

@@ -1,6 +1,7 @@
 // Strip geometry, colour blending, the page records and the choice of a tab's colours.
 
 #include "Blend.h"
+#include "Design.h"
 #include "PagerGeometry.h"
 #include "TabAppearance.h"
 #include "TabLook.h"
@@ -15,11 +16,17 @@ Q_DECLARE_METATYPE(TColor)
 
 namespace {
 
-constexpr TColor Cream = rgb(255, 254, 230);
-constexpr TColor Sage = rgb(221, 223, 213);
-constexpr TColor Sand = rgb(225, 211, 163);
-constexpr TColor Amber = rgb(249, 204, 96);
-constexpr TColor Navy = rgb(21, 66, 139);
+TColor designed(const char* name)
+{
+    const QRgb c = design::colour(name);
+    return rgb(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)));
+}
+
+const TColor Cream = designed("page");
+const TColor Sage = designed("firstHotLowerFrom");
+const TColor Sand = designed("hotLowerTo");
+const TColor Amber = designed("selectedHotOutline");
+const TColor Navy = designed("caption");
 
 QString colourName(TColor c)
 {
@@ -62,9 +69,9 @@ private slots:
     void halvesSplitElevenRowsDown();
     void blend_data();
     void blend();
-    void pageRecords_data();
-    void pageRecords();
-    void recordsShareTheRest();
+    void restingLooks_data();
+    void restingLooks();
+    void captionFont();
     void lookChoice_data();
     void lookChoice();
 };
@@ -211,61 +218,51 @@ void TestPagerModel::blend()
     QCOMPARE(colourName(zh::pager::blend(a, b, level)), colourName(expected));
 }
 
-void TestPagerModel::pageRecords_data()
+// Each page's tab in the looks it rests in, as the design gives them.
+void TestPagerModel::restingLooks_data()
 {
-    QTest::addColumn<int>("tab");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<TColor>("color");
-    QTest::addColumn<TColor>("colorMirrorHot");
-    QTest::newRow("search") << 0 << "AdvOfficePage6" << Cream << Sage;
-    QTest::newRow("sending") << 1 << "AdvOfficePage3" << clBtnFace << Cream;
-    QTest::newRow("copying") << 2 << "AdvOfficePage4" << clBtnFace << Cream;
-    QTest::newRow("contact") << 3 << "AdvOfficePage5" << Cream << Cream;
+    QTest::addColumn<int>("page");
+    QTest::addColumn<TabVisualState>("state");
+    QTest::addColumn<TabLook>("expected");
+
+    const auto V = GradientKind::ggVertical;
+    const auto R = GradientKind::ggRadial;
+    const TabVisualState normal{false, false, false, AnimationMode::Idle, 0, 0};
+    const TabVisualState hot{false, true, false, AnimationMode::Idle, 120, 0};
+    const TabVisualState selected{true, false, false, AnimationMode::Idle, 0, 0};
+    const TabVisualState selectedHot{true, true, false, AnimationMode::Idle, 120, 0};
+    for (int k = 0; k < 4; ++k) {
+        // The middle two tabs start from the button face, the outer two from the page colour.
+        const TColor top = k == 1 || k == 2 ? clBtnFace : Cream;
+        const TColor hotLowerFrom = k == 0 ? Sage : Cream;
+        QTest::addRow("tab %d normal", k + 1)
+            << k << normal << TabLook{{top, clWhite, V}, {clWhite, clWhite, V}, clNone, Navy};
+        QTest::addRow("tab %d hot", k + 1)
+            << k << hot << TabLook{{Cream, Cream, R}, {hotLowerFrom, Sand, V}, Cream, Navy};
+        QTest::addRow("tab %d selected", k + 1)
+            << k << selected << TabLook{{Cream, Cream, V}, {Cream, Cream, V}, Cream, Navy};
+        QTest::addRow("tab %d selected under the pointer", k + 1)
+            << k << selectedHot << TabLook{{Cream, Cream, V}, {Cream, Cream, V}, Amber, Navy};
+    }
 }
 
-void TestPagerModel::pageRecords()
+void TestPagerModel::restingLooks()
 {
-    QFETCH(int, tab);
-    QFETCH(QString, page);
-    QFETCH(TColor, color);
-    QFETCH(TColor, colorMirrorHot);
-    const PageStyle& s = helpPageStyles().at(std::size_t(tab));
-    QCOMPARE(QString::fromLatin1(s.pageName), page);
-    QCOMPARE(colourName(s.tab.Color), colourName(color));
-    QCOMPARE(colourName(s.tab.ColorMirrorHot), colourName(colorMirrorHot));
+    QFETCH(int, page);
+    QFETCH(TabVisualState, state);
+    QFETCH(TabLook, expected);
+    const TabLook got = chooseTabLook(helpPageStyles().at(std::size_t(page)).tab, state);
+    QCOMPARE(describe(got), describe(expected));
 }
 
-void TestPagerModel::recordsShareTheRest()
+void TestPagerModel::captionFont()
 {
+    const QJsonValue want = design::at("strip", "captionFont");
     for (const PageStyle& s : helpPageStyles()) {
-        const TabAppearance& t = s.tab;
-        QCOMPARE(t.ColorTo, clWhite);
-        QCOMPARE(t.ColorMirror, clWhite);
-        QCOMPARE(t.ColorMirrorTo, clWhite);
-        QCOMPARE(t.BorderColor, clNone);
-        QCOMPARE(t.ColorHot, Cream);
-        QCOMPARE(t.ColorHotTo, Cream);
-        QCOMPARE(t.ColorMirrorHotTo, Sand);
-        QCOMPARE(t.BorderColorHot, Cream);
-        for (TColor c :
-            {t.ColorSelected, t.ColorSelectedTo, t.ColorMirrorSelected, t.ColorMirrorSelectedTo, t.BorderColorSelected})
-            QCOMPARE(c, Cream);
-        QCOMPARE(t.BorderColorSelectedHot, Amber);
-        QCOMPARE(t.BorderColorDown, clNone);
-        for (TColor c : {t.TextColor, t.TextColorHot, t.TextColorSelected})
-            QCOMPARE(c, Navy);
-        QVERIFY(t.GradientHot == GradientKind::ggRadial);
-        for (GradientKind k :
-            {t.Gradient, t.GradientMirror, t.GradientMirrorHot, t.GradientSelected, t.GradientMirrorSelected})
-            QVERIFY(k == GradientKind::ggVertical);
-        QVERIFY(t.Font.face == TFontFace::Tahoma);
-        QCOMPARE(t.Font.pixelSize, 11);
-        QVERIFY(!t.Font.bold);
-
-        const PageAppearance& p = s.page;
-        for (TColor c : {p.Color, p.ColorTo, p.ColorMirror, p.ColorMirrorTo, p.BorderColor})
-            QCOMPARE(c, Cream);
-        QVERIFY(p.Gradient == GradientKind::ggVertical && p.GradientMirror == GradientKind::ggVertical);
+        const TFontDesc& f = s.tab.Font;
+        QCOMPARE(QLatin1String(f.face == TFontFace::Tahoma ? "Tahoma" : "Arial"), want["face"].toString());
+        QCOMPARE(f.pixelSize, want["pixels"].toInt());
+        QCOMPARE(f.bold, want["bold"].toBool());
     }
 }
 

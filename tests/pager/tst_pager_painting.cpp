@@ -4,6 +4,7 @@
 #include "StripScript.h"
 
 #include "Blend.h"
+#include "Design.h"
 #include "PagerPainting.h"
 
 #include "PageStyles.h"
@@ -19,12 +20,19 @@ Q_DECLARE_METATYPE(TColor)
 
 namespace {
 
-constexpr TColor Cream = rgb(255, 254, 230);
-constexpr TColor Sage = rgb(221, 223, 213);
-constexpr TColor Sand = rgb(225, 211, 163);
-constexpr TColor Amber = rgb(249, 204, 96);
+TColor designed(const char* name)
+{
+    const QRgb c = design::colour(name);
+    return rgb(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)));
+}
+
+const TColor Cream = designed("page");
+const TColor Sage = designed("firstHotLowerFrom");
+const TColor Sand = designed("hotLowerTo");
+const TColor Amber = designed("selectedHotOutline");
+const TColor Bevel = designed("bevel");
+const TColor Strip = designed("strip");
 constexpr TColor Face = rgb(240, 240, 240); // clBtnFace as resolved here
-constexpr TColor Bevel = rgb(255, 254, 242);
 
 const QStringList HelpCaptions{QStringLiteral(u"البحث"), QStringLiteral(u"إرسال الملف لصديق"), QStringLiteral(u"النسخ"),
     QStringLiteral(u"اتصل بنا")};
@@ -127,6 +135,8 @@ private slots:
     void elide();
     void pageSurface_data();
     void pageSurface();
+    void pageBorder_data();
+    void pageBorder();
     void joiningLine_data();
     void joiningLine();
 };
@@ -158,16 +168,16 @@ void TestPagerPainting::openingStrip_data()
     row("4th, upper middle", {420, 9}, mix(Cream, clWhite, rowNine), 2);
     row("4th, lower", {454, 20}, clWhite, 1);
     // The strip around them.
-    row("left margin", {2, 10}, StripColor, 0);
-    row("above the tabs", {67, 1}, StripColor, 0);
-    row("top-left corner", {0, 0}, StripColor, 0);
-    row("beside a left slope", {7, 8}, StripColor, 0);
-    row("beside a right slope", {128, 8}, StripColor, 0);
-    row("gap", {131, 12}, StripColor, 0);
-    row("gap, low", {261, 24}, StripColor, 0);
-    row("right of the last tab", {520, 10}, StripColor, 0);
-    row("bottom-right of the band", {530, 25}, StripColor, 0);
-    row("above a tab without outline", {196, 3}, StripColor, 0);
+    row("left margin", {2, 10}, Strip, 0);
+    row("above the tabs", {67, 1}, Strip, 0);
+    row("top-left corner", {0, 0}, Strip, 0);
+    row("beside a left slope", {7, 8}, Strip, 0);
+    row("beside a right slope", {128, 8}, Strip, 0);
+    row("gap", {131, 12}, Strip, 0);
+    row("gap, low", {261, 24}, Strip, 0);
+    row("right of the last tab", {520, 10}, Strip, 0);
+    row("bottom-right of the band", {530, 25}, Strip, 0);
+    row("above a tab without outline", {196, 3}, Strip, 0);
 }
 
 void TestPagerPainting::openingStrip()
@@ -198,7 +208,7 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
     runScript(s, script);
     const QImage img = renderStrip(s);
     const QPoint above(tabLeft(tab) + 40, 3);
-    QVERIFY2(towards(img.pixel(above), StripColor, outline),
+    QVERIFY2(towards(img.pixel(above), Strip, outline),
         qPrintable(name(rgb(qRed(img.pixel(above)), qGreen(img.pixel(above)), qBlue(img.pixel(above))))));
 }
 
@@ -260,7 +270,7 @@ void TestPagerPainting::selectedOutline_data()
     QTest::newRow("fading in, 60 %") << "move 67,15; tick 0; tick 0; tick 0" << blend(Amber, Cream, 60)
                                      << TColor(clNone);
     QTest::newRow("hovered") << "move 67,15; settle" << Amber << TColor(clNone);
-    QTest::newRow("pressed") << "move 67,15; settle; press L 67,15" << Cream << StripColor;
+    QTest::newRow("pressed") << "move 67,15; settle; press L 67,15" << Cream << Strip;
     QTest::newRow("released") << "move 67,15; settle; press L 67,15; release" << Amber << TColor(clNone);
 }
 
@@ -364,7 +374,7 @@ void TestPagerPainting::pageSurface_data()
     const QList<QPoint> corners{{0, 0}, {1, 0}, {0, 1}, {528, 0}, {527, 0}, {528, 1}, {0, 700}, {1, 700}, {0, 699},
         {528, 700}, {527, 700}, {528, 699}};
     for (const QPoint& c : corners)
-        QTest::addRow("corner (%d, %d)", c.x(), c.y()) << c << StripColor;
+        QTest::addRow("corner (%d, %d)", c.x(), c.y()) << c << Strip;
 }
 
 void TestPagerPainting::pageSurface()
@@ -373,6 +383,32 @@ void TestPagerPainting::pageSurface()
     QFETCH(TColor, colour);
     static const QImage img = renderPage(helpPageStyles()[0].page, pageJoin(0));
     EXPECT_PIXEL(img, at, colour, 0);
+}
+
+// The help pages' border has the fill's colour, so the edge is probed on a record whose border stands out.
+void TestPagerPainting::pageBorder_data()
+{
+    QTest::addColumn<QPoint>("edge");
+    QTest::addColumn<QPoint>("inward");
+    QTest::newRow("top") << QPoint(264, 0) << QPoint(0, 1);
+    QTest::newRow("left") << QPoint(0, 300) << QPoint(1, 0);
+    QTest::newRow("right") << QPoint(528, 300) << QPoint(-1, 0);
+    QTest::newRow("bottom") << QPoint(264, 700) << QPoint(0, -1);
+    QTest::newRow("left, just below the corner") << QPoint(0, 4) << QPoint(1, 0);
+    QTest::newRow("right, just above the corner") << QPoint(528, 696) << QPoint(-1, 0);
+}
+
+void TestPagerPainting::pageBorder()
+{
+    QFETCH(QPoint, edge);
+    QFETCH(QPoint, inward);
+    PageAppearance a = helpPageStyles()[0].page;
+    a.BorderColor = rgb(0, 0, 255);
+    static const QImage img = renderPage(a, std::nullopt);
+    EXPECT_PIXEL(img, edge, a.BorderColor, 0);
+    // One pixel wide: the bevel, or on the top edge the fill, lies right inside it.
+    const bool top = edge.y() == 0;
+    EXPECT_PIXEL(img, edge + inward, top ? a.Color : blend(clWhite, a.BorderColor, 50), 0);
 }
 
 void TestPagerPainting::joiningLine_data()

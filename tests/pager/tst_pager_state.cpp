@@ -65,6 +65,7 @@ private slots:
     void sweepLeavesIndependentTimers();
     void selectDoesWhatALeftPressDoes_data();
     void selectDoesWhatALeftPressDoes();
+    void selectingTheSelectedTabDoesNothing_data();
     void selectingTheSelectedTabDoesNothing();
     void events_data();
     void events();
@@ -286,8 +287,8 @@ QString describe(const StripEffects& fx)
             s << QString::number(k);
         return s.join(QLatin1Char(','));
     };
-    return QStringLiteral("start[%1] stop[%2] repaint %3 changed %4 previous %5")
-        .arg(list(fx.startTimers), list(fx.stopTimers))
+    return QStringLiteral("start[%1] stop[%2] park[%3] repaint %4 changed %5 previous %6")
+        .arg(list(fx.startTimers), list(fx.stopTimers), list(fx.parkTimers))
         .arg(int(fx.repaint))
         .arg(fx.selectionChanged)
         .arg(fx.previousSelected);
@@ -298,10 +299,11 @@ QString describe(const TabStripState& s)
     QString d = QStringLiteral("selected %1 hot %2 pressed %3;").arg(s.selected()).arg(s.hot()).arg(s.pressed());
     for (int k = 0; k < s.tabCount(); ++k) {
         const TabVisualState v = s.visualState(k);
-        d += QStringLiteral(" %1:%2/%3/%4/%5")
+        d += QStringLiteral(" %1:%2/%3/%4/%5/%6")
                  .arg(k)
                  .arg(int(v.mode))
                  .arg(v.hoverLevel)
+                 .arg(s.animation(k).step)
                  .arg(v.pressLevel)
                  .arg(s.animation(k).hasTimer);
     }
@@ -345,16 +347,25 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
     QCOMPARE(chooseTabLook(a, selected.visualState(tab)).lower.to, a.ColorMirrorSelectedTo);
 }
 
+void TestPagerState::selectingTheSelectedTabDoesNothing_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("from rest") << "";
+    QTest::newRow("held under the pointer") << "move 67,15; settle";
+    QTest::newRow("its outline fading in") << "move 67,15; tick 0";
+    QTest::newRow("its outline fading out") << "move 67,15; settle; leave; tick 0";
+    QTest::newRow("after a selection settled") << "select 2; settle";
+}
+
 void TestPagerState::selectingTheSelectedTabDoesNothing()
 {
-    for (const QString& setup : {QString(), QStringLiteral("move 67,15; settle"), QStringLiteral("select 2; settle")}) {
-        TabStripState s;
-        runScript(s, setup);
-        const QString before = describe(s);
-        const StripEffects fx = s.select(s.selected());
-        QCOMPARE(describe(fx), describe(StripEffects{}));
-        QCOMPARE(describe(s), before);
-    }
+    QFETCH(QString, setup);
+    TabStripState s;
+    runScript(s, setup);
+    const QString before = describe(s);
+    const StripEffects fx = s.select(s.selected());
+    QCOMPARE(describe(fx), describe(StripEffects{}));
+    QCOMPARE(describe(s), before);
 }
 
 void TestPagerState::events_data()

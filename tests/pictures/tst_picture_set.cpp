@@ -1,5 +1,6 @@
 // The pictures as the executable carries them: format, size, opacity, and the frame's panel and bands.
 
+#include "Design.h"
 #include "PngChunks.h"
 #include "Resources.h"
 
@@ -12,8 +13,8 @@
 namespace {
 
 const QString frame2x = QStringLiteral(":/pictures/frame@2x.png");
-constexpr QRect kPanel(77, 75, 384, 630);
-constexpr QRgb kPanelColor = qRgb(254, 254, 225);
+const QRect kPanel = design::panelInPicture();
+const QRgb kPanelColor = design::colour("panel");
 
 QByteArray resourceBytes(const QString& path)
 {
@@ -68,7 +69,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("frame") << Resources::framePicture << QSize(540, 778);
+        QTest::newRow("frame") << Resources::framePicture << design::framePictureSize();
         QTest::newRow("frame, twice the size") << frame2x << QSize(1080, 1556);
         QTest::newRow("frame at 125 %") << QStringLiteral(":/pictures/frame@1.25x.png") << QSize(675, 973);
         QTest::newRow("frame at 150 %") << QStringLiteral(":/pictures/frame@1.5x.png") << QSize(810, 1167);

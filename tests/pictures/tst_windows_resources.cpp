@@ -1,8 +1,11 @@
-// The executable's Windows resources, compiled from the resource script by a real resource compiler and read back:
-// the main icon, the manifest and the version information.
+// The executable's Windows resources read back: the main icon, the manifest and the version information. They are
+// read from the file ZORVANE_RESOURCES_OF names: a .res file compiled from the resource script, or the built
+// executable, whose resources binutils' windres (ZORVANE_WINDRES) copies out into the same form first.
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -121,10 +124,30 @@ QString textValue(const VersionNode& node)
     return text;
 }
 
-QByteArray readFile(const char* path)
+QByteArray readFile(const QString& path)
 {
-    QFile file(QString::fromUtf8(path));
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The resources of `path` as a .res file; an executable's are copied out by windres. Sets `error` when that fails.
+QByteArray resourceFile(const QString& path, QString& error)
+{
+    const QByteArray bytes = readFile(path);
+    if (!bytes.startsWith("MZ"))
+        return bytes;
+    const QTemporaryDir dir;
+    const QString res = dir.filePath(QStringLiteral("copied.res"));
+    QProcess windres;
+    windres.setProcessChannelMode(QProcess::MergedChannels);
+    windres.start(qEnvironmentVariable("ZORVANE_WINDRES"),
+        {QStringLiteral("-J"), QStringLiteral("coff"), QStringLiteral("-O"), QStringLiteral("res"),
+            QStringLiteral("-i"), path, QStringLiteral("-o"), res});
+    const bool ran = windres.waitForFinished(60000) && windres.exitStatus() == QProcess::NormalExit;
+    if (!ran || windres.exitCode() != 0)
+        error = QStringLiteral("windres could not copy out the resources of %1: %2")
+                    .arg(path, ran ? QString::fromLocal8Bit(windres.readAll()).trimmed() : windres.errorString());
+    return readFile(res);
 }
 
 } // namespace
@@ -138,8 +161,12 @@ class TestWindowsResources : public QObject
 private slots:
     void initTestCase()
     {
-        resources = readResourceFile(readFile(ZORVANE_RES_FILE));
-        QVERIFY2(!resources.isEmpty(), ZORVANE_RES_FILE);
+        const QString path = qEnvironmentVariable("ZORVANE_RESOURCES_OF");
+        QVERIFY2(!path.isEmpty(), "ZORVANE_RESOURCES_OF names no file");
+        QString error;
+        resources = readResourceFile(resourceFile(path, error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(!resources.isEmpty(), qPrintable(path));
     }
 
     void onlyIconManifestAndVersion()

@@ -1,6 +1,8 @@
 // The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): same layout in
 // layout pixels, pictures from their large variants, text drawn at full resolution.
 
+#include "Design.h"
+#include "PageDescription.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TLabel.h"
@@ -20,29 +22,34 @@ private slots:
     void layoutKeepsItsSize()
     {
         TForm1 form;
-        QCOMPARE(form.size(), QSize(531, 729));
-        QCOMPARE(form.AdvOfficePager1->page(0)->geometry(), QRect(1, 26, 529, 701));
-        QCOMPARE(form.findChild<TLabel*>("Label18")->boundsRect().height(), 486);
+        QCOMPARE(form.size(), design::clientSize());
+        QCOMPARE(form.AdvOfficePager1->page(0)->geometry(), design::pageBox());
+        for (const PageDesc& page : helpPages())
+            for (const ControlDesc& c : page.children)
+                if (c.kind == ControlDesc::Kind::Text)
+                    QCOMPARE(form.findChild<TLabel*>(QLatin1String(c.name))->boundsRect().height(), c.box.height());
     }
 
     void panelAtTwiceItsCoordinates()
     {
         TForm1 form;
         const QImage page = form.AdvOfficePager1->page(1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(page.size(), QSize(1058, 1402));
-        const QRgb panel = qRgb(254, 254, 225);
-        // Page columns 70..453, rows 29..658 on this page: device pixels twice that.
-        for (int y : {60, 400, 1316}) {
-            QCOMPARE(page.pixel(140, y), panel);
-            QCOMPARE(page.pixel(907, y), panel);
-            QVERIFY(page.pixel(139, y) != panel);
-            QVERIFY(page.pixel(908, y) != panel);
+        QCOMPARE(page.size(), design::pageBox().size() * 2);
+        const QRgb panel = design::colour("panel");
+        // The panel's page columns and rows on this page: device pixels twice that.
+        const auto [left, right] = design::panelColumns(1);
+        const auto [top, bottom] = design::panelRows();
+        for (int y : {2 * top + 2, 400, 2 * bottom}) {
+            QCOMPARE(page.pixel(2 * left, y), panel);
+            QCOMPARE(page.pixel(2 * right + 1, y), panel);
+            QVERIFY(page.pixel(2 * left - 1, y) != panel);
+            QVERIFY(page.pixel(2 * right + 2, y) != panel);
         }
         for (int x : {300, 800}) {
-            QCOMPARE(page.pixel(x, 58), panel);
-            QCOMPARE(page.pixel(x, 1317), panel);
-            QVERIFY(page.pixel(x, 57) != panel);
-            QVERIFY(page.pixel(x, 1318) != panel);
+            QCOMPARE(page.pixel(x, 2 * top), panel);
+            QCOMPARE(page.pixel(x, 2 * bottom + 1), panel);
+            QVERIFY(page.pixel(x, 2 * top - 1) != panel);
+            QVERIFY(page.pixel(x, 2 * bottom + 2) != panel);
         }
         // The band comes from the large picture itself, not from the small one scaled up.
         const QImage dense(QStringLiteral(":/pictures/frame@2x.png"));

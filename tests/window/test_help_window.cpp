@@ -1,6 +1,8 @@
 // The help window as a user sees it: its component tree, the pages' pixels, and tab presses.
 
 #include "Accessibility.h"
+#include "Design.h"
+#include "PageDescription.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
@@ -11,13 +13,12 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
-
-constexpr QRgb kPageColor = qRgb(255, 254, 230);
-constexpr QRgb kPanelColor = qRgb(254, 254, 225);
 
 QImage renderPage(TAdvOfficePage* page)
 {
@@ -27,7 +28,7 @@ QImage renderPage(TAdvOfficePage* page)
 // A block's glyphs alone on a transparent ground, in page coordinates.
 QImage inkImage(TLabel* label)
 {
-    QImage image(QSize(529, 701), QImage::Format_ARGB32_Premultiplied);
+    QImage image(design::pageBox().size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     label->render(&image, label->pos(), QRegion(), QWidget::RenderFlags());
     return image;
@@ -78,13 +79,13 @@ private slots:
 
     void window()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral(u"المساعدة"));
-        QCOMPARE(form->size(), QSize(531, 729));
+        QCOMPARE(form->windowTitle(), design::caption());
+        QCOMPARE(form->size(), design::clientSize());
         QCOMPARE(form->minimumSize(), form->maximumSize());
-        QCOMPARE(form->pos(), QPoint(797, 0));
+        QCOMPARE(form->pos(), design::frameOrigin());
         QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(pager()->geometry(), QRect(0, 0, 531, 729));
+        QCOMPARE(pager()->geometry(), QRect(QPoint(), design::clientSize()));
     }
 
     void componentTree()
@@ -94,22 +95,21 @@ private slots:
         const auto pages = form->findChildren<TAdvOfficePage*>();
         QCOMPARE(labels.size() + images.size() + pages.size() + 1, 22);
 
-        const QStringList order[] = {
-            {"Image10", "Label16", "Label17", "Label18", "Label5", "Label6", "Label7"},
-            {"Image6", "Label1", "Label2", "Image7"},
-            {"Image8", "Label3", "Label4"},
-            {"Image9", "Label14", "Label15"},
-        };
-        const char* pageNames[] = {"AdvOfficePage6", "AdvOfficePage3", "AdvOfficePage4", "AdvOfficePage5"};
-        QCOMPARE(pager()->pageCount(), 4);
-        for (int k = 0; k < 4; ++k) {
+        // Built as the page tables say, in their order.
+        const auto tables = helpPages();
+        QCOMPARE(pager()->pageCount(), int(tables.size()));
+        for (int k = 0; k < pager()->pageCount(); ++k) {
+            const PageDesc& table = tables[std::size_t(k)];
             TAdvOfficePage* page = pager()->page(k);
-            QCOMPARE(page->objectName(), QLatin1String(pageNames[k]));
-            QCOMPARE(page->geometry(), QRect(1, 26, 529, 701));
-            QStringList children;
+            QCOMPARE(page->objectName(), QLatin1String(table.name));
+            QCOMPARE(page->caption(), QString::fromUtf16(table.caption.data(), qsizetype(table.caption.size())));
+            QCOMPARE(page->geometry(), design::pageBox());
+            QStringList children, listed;
             for (QObject* child : page->children())
                 children << child->objectName();
-            QCOMPARE(children, order[k]); // creation order is painting order
+            for (const ControlDesc& c : table.children)
+                listed << QLatin1String(c.name);
+            QCOMPARE(children, listed); // creation order is painting order
         }
     }
 
@@ -157,54 +157,69 @@ private slots:
         QCOMPARE(image(&drawn), image(&laidOut));
     }
 
+    // One frame picture for every page, each control where its table puts it; where that shows the picture is
+    // pagePixels' concern.
     void framePictureSharedAndPlaced()
     {
-        const auto images = form->findChildren<TImage*>();
-        const TdxSmartImage* frame = &find<TImage>("Image6")->picture();
-        for (const char* name : {"Image10", "Image6", "Image8", "Image9"}) {
-            TImage* image = find<TImage>(name);
-            QCOMPARE(&image->picture(), frame);
-            QCOMPARE(image->size(), QSize(537, 734));
-            QCOMPARE(image->pos(), QPoint(name == QLatin1String("Image10") ? -8 : -7, -46));
+        const TdxSmartImage* frame = nullptr;
+        int frames = 0;
+        for (const PageDesc& page : helpPages()) {
+            for (const ControlDesc& c : page.children) {
+                if (c.kind != ControlDesc::Kind::Picture)
+                    continue;
+                TImage* image = find<TImage>(c.name);
+                QCOMPARE(image->geometry(), c.box);
+                if (c.picture != TPicture::Frame) {
+                    QCOMPARE(image->picture().size(), design::fontsFolderPictureSize());
+                    continue;
+                }
+                if (!frame)
+                    frame = &image->picture();
+                QCOMPARE(&image->picture(), frame);
+                ++frames;
+            }
         }
-        QCOMPARE(frame->size(), QSize(540, 778));
-        QCOMPARE(find<TImage>("Image7")->picture().size(), QSize(396, 232));
+        QCOMPARE(frames, 4);
+        QCOMPARE(frame->size(), design::framePictureSize());
     }
 
     void pagePixels_data()
     {
         QTest::addColumn<int>("page");
-        QTest::addColumn<int>("panelLeft");
         for (int k = 0; k < 4; ++k)
-            QTest::addRow("tab %d", k + 1) << k << (k == 0 ? 69 : 70);
+            QTest::addRow("tab %d", k + 1) << k;
     }
     void pagePixels()
     {
         QFETCH(int, page);
-        QFETCH(int, panelLeft);
+        const QRgb pageColour = design::colour("page"), panelColour = design::colour("panel");
+        const auto [left, right] = design::panelColumns(page);
+        const auto [top, bottom] = design::panelRows();
         const QImage image = renderPage(pager()->page(page));
-        QCOMPARE(image.size(), QSize(529, 701));
+        QCOMPARE(image.size(), design::pageBox().size());
         // The panel's edges land where the frame picture's offset puts them.
-        for (int y : {30, 200, 655}) {
-            QCOMPARE(image.pixel(panelLeft, y), kPanelColor);
-            QCOMPARE(image.pixel(panelLeft + 383, y), kPanelColor);
-            QVERIFY(image.pixel(panelLeft - 1, y) != kPanelColor);
-            QVERIFY(image.pixel(panelLeft + 384, y) != kPanelColor);
+        for (int y : {top + 1, 200, bottom - 3}) {
+            QCOMPARE(image.pixel(left, y), panelColour);
+            QCOMPARE(image.pixel(right, y), panelColour);
+            QVERIFY(image.pixel(left - 1, y) != panelColour);
+            QVERIFY(image.pixel(right + 1, y) != panelColour);
         }
         for (int x : {100, 300, 450}) {
-            QCOMPARE(image.pixel(x, 29), kPanelColor);
-            QCOMPARE(image.pixel(x, 658), kPanelColor);
-            QVERIFY(image.pixel(x, 28) != kPanelColor);
-            QVERIFY(image.pixel(x, 659) != kPanelColor);
+            QCOMPARE(image.pixel(x, top), panelColour);
+            QCOMPARE(image.pixel(x, bottom), panelColour);
+            QVERIFY(image.pixel(x, top - 1) != panelColour);
+            QVERIFY(image.pixel(x, bottom + 1) != panelColour);
         }
         // The outer band of the frame shows, not the page colour.
-        QVERIFY(image.pixel(20, 300) != kPageColor && image.pixel(20, 300) != kPanelColor);
-        // Below the picture, the page surface.
-        for (int y = 688; y <= 698; ++y)
-            for (int x = 3; x <= 525; x += 7)
-                QCOMPARE(image.pixel(x, y), kPageColor);
+        QVERIFY(image.pixel(20, 300) != pageColour && image.pixel(20, 300) != panelColour);
+        // Below the picture, the page surface, clear of its bevel (the page painting's tests probe that).
+        const auto [surfaceTop, surfaceBottom] = design::surfaceRows();
+        for (int y = surfaceTop; y <= surfaceBottom - 2; ++y)
+            for (int x = 3; x <= image.width() - 4; x += 7)
+                QCOMPARE(image.pixel(x, y), pageColour);
     }
 
+    // Each text block of the page tables, against the box stored with it.
     void blocksSizedToTheirText()
     {
         struct Block
@@ -214,20 +229,12 @@ private slots:
             bool rtl;
             int lines;
         };
-        const Block blocks[] = {
-            {"Label16", {105, 424, 128, 22}, true, 1},
-            {"Label17", {293, 499, 23, 22}, true, 1},
-            {"Label18", {62, 33, 388, 486}, true, 27},
-            {"Label5", {409, 524, 41, 19}, false, 1},
-            {"Label6", {85, 540, 343, 54}, true, 3},
-            {"Label7", {72, 597, 381, 54}, false, 3},
-            {"Label1", {115, 98, 334, 180}, true, 10},
-            {"Label2", {360, 64, 89, 24}, true, 1},
-            {"Label3", {373, 64, 74, 24}, true, 1},
-            {"Label4", {82, 98, 366, 360}, true, 20},
-            {"Label14", {127, 122, 294, 66}, true, 3},
-            {"Label15", {191, 208, 176, 19}, true, 1},
-        };
+        std::vector<Block> blocks;
+        for (const PageDesc& page : helpPages())
+            for (const ControlDesc& c : page.children)
+                if (c.kind == ControlDesc::Kind::Text)
+                    blocks.push_back({c.name, c.box, c.mode == TBiDiMode::RightToLeft, int(c.lines.size())});
+        QCOMPARE(blocks.size(), std::size_t(12));
         qreal sum = 0, worst = 0;
         int measured = 0;
         qInfo("%-8s %6s %8s %7s", "block", "given", "natural", "dev");
@@ -381,23 +388,48 @@ private slots:
             QCOMPARE(pager()->page(k)->isVisible(), k == expected);
     }
 
-    void pressesOnPagesDoNothing()
+    // Presses through the window, as the platform delivers them, land on whatever lies under them: a page, a
+    // block, or the pager's own pixels beside and below the pages, under the tabs' columns.
+    void pressesOffTheTabsDoNothing_data()
     {
-        QTest::mouseClick(pager()->page(0), Qt::LeftButton, {}, QPoint(200, 200));
-        QTest::mouseClick(form.get(), Qt::LeftButton, {}, QPoint(0, 728));
+        QTest::addColumn<QPoint>("at"); // window coordinates
+        QTest::addColumn<int>("button");
+        for (const int button : {int(Qt::LeftButton), int(Qt::RightButton)}) {
+            const char* name = button == Qt::LeftButton ? "left" : "right";
+            QTest::addRow("%s on the page, under tab 3", name) << QPoint(325, 300) << button;
+            QTest::addRow("%s on the body text", name) << QPoint(300, 100) << button;
+            QTest::addRow("%s on the pager below the page, under tab 2", name) << QPoint(196, 728) << button;
+            QTest::addRow("%s on the pager left of the page", name) << QPoint(0, 300) << button;
+            QTest::addRow("%s on the pager right of the page", name) << QPoint(530, 300) << button;
+        }
+    }
+    void pressesOffTheTabsDoNothing()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        QWindow* window = form->windowHandle();
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, Qt::MouseButton(button), {}, at);
         QCOMPARE(pager()->activePageIndex(), 0);
+        QTest::mouseRelease(window, Qt::MouseButton(button), {}, at);
+        QCOMPARE(pager()->activePageIndex(), 0);
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(pager()->page(k)->isVisible(), k == 0);
     }
 
     void eachPageShowsItsOwnContent()
     {
-        QImage previous;
+        const QRect pageBox = design::pageBox();
+        std::vector<QImage> shown;
         for (int k = 0; k < 4; ++k) {
             QTest::mouseClick(pager(), Qt::LeftButton, {}, tabCentre(k));
-            const QImage shown = form->grab().toImage();
-            QVERIFY(shown != previous);
-            QCOMPARE(shown.copy(1, 26, 529, 701).convertToFormat(QImage::Format_RGB32), renderPage(pager()->page(k)));
-            previous = shown;
+            shown.push_back(form->grab().toImage().copy(pageBox).convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(shown.back(), renderPage(pager()->page(k)));
         }
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                QVERIFY2(shown[std::size_t(a)] != shown[std::size_t(b)],
+                    qPrintable(QStringLiteral("tabs %1 and %2 show the same page").arg(a + 1).arg(b + 1)));
     }
 };
 

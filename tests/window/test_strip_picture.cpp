@@ -5,8 +5,18 @@
 #include "TdxSmartImage.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +73,29 @@ double meanDifference(const QImage& a, const QImage& b)
         }
     }
     return double(sum) / (3.0 * a.width() * a.height());
+}
+
+// Writes `bytes` into the named pipe once a reader has opened it; false if none does within ten seconds.
+bool feedPipe(const QByteArray& pipe, const QByteArray& bytes)
+{
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
+        fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fd < 0)
+        return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    return done == bytes.size();
 }
 
 } // namespace
@@ -224,11 +257,36 @@ private slots:
         QCOMPARE(::painted(got), ::painted(want));
     }
 
-    // A window closed before its first paint waits for the decode it started and frees it.
-    void decodedAheadNeverPainted()
+    // A window closed before its first paint waits for the decode it started: the picture comes through a pipe
+    // that the test feeds, so the decode is held up for as long as the test likes while the picture goes.
+    void closingWaitsForTheDecode()
     {
-        TdxSmartImage frame(QStringLiteral(":/pictures/frame.png"));
-        frame.prepare(2);
+        QFile carried(QStringLiteral(":/pictures/frame.png"));
+        QVERIFY(carried.open(QIODevice::ReadOnly));
+        const QByteArray png = carried.readAll();
+        QTemporaryDir dir;
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("frame.png")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+
+        bool opened = false;
+        std::thread opening([&] { opened = feedPipe(pipe, png); });
+        auto frame = std::make_unique<TdxSmartImage>(QString::fromLocal8Bit(pipe));
+        opening.join();
+        QVERIFY(opened);
+        QCOMPARE(frame->size(), QSize(540, 778));
+
+        frame->prepare(1); // the decode now waits on the pipe
+        std::atomic<bool> gone = false;
+        std::thread closing([&] {
+            frame.reset();
+            gone = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool goneBeforeDecoded = gone;
+        const bool fed = feedPipe(pipe, png);
+        closing.join();
+        QVERIFY2(!goneBeforeDecoded, "the picture was freed while its decode still ran");
+        QVERIFY2(fed, "no decode ever read the picture");
     }
 };
 

@@ -1,6 +1,7 @@
 // The tab strip of the real window, driven by the pointer through the window system: fades on
 // their timers, what each step repaints, presses, and what never changes the page.
 
+#include "Design.h"
 #include "TAdvOfficePager.h"
 #include "TabPoints.h"
 #include "TestMain.h"
@@ -16,6 +17,17 @@ bool near(QRgb c, int r, int g, int b, int tolerance = 3)
 {
     return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance
         && std::abs(qBlue(c) - b) <= tolerance;
+}
+
+bool near(QRgb c, QRgb want, int tolerance = 3)
+{
+    return near(c, qRed(want), qGreen(want), qBlue(want), tolerance);
+}
+
+// The strip band: rows 0 to 25 across the window.
+QRect stripBand()
+{
+    return QRect(0, 0, design::clientSize().width(), design::at("strip", "height").toInt());
 }
 
 // Collects the regions a widget paints.
@@ -43,7 +55,7 @@ class TestTabStrip : public QObject
     const zh::pager::TabStripState& state() const { return pager()->stripState(); }
     QWindow* window() const { return form->windowHandle(); }
     void moveTo(QPoint pagerPos) { QTest::mouseMove(window(), pager()->mapTo(form.get(), pagerPos)); }
-    QImage strip() const { return pager()->grab(QRect(0, 0, 531, 26)).toImage(); }
+    QImage strip() const { return pager()->grab(stripBand()).toImage(); }
 
 private slots:
     void init()
@@ -63,10 +75,17 @@ private slots:
         QTRY_COMPARE(state().animation(1).hoverLevel, 120);
 
         const QImage image = strip();
-        const int mid = 134 + 62;
-        QVERIFY(near(image.pixel(mid, 8), 255, 254, 230)); // upper half flat
-        QVERIFY(near(image.pixel(mid, 15), 255, 254, 230)); // lower half starts from it...
-        QVERIFY(near(image.pixel(mid, 25), 228, 215, 170, 8)); // ...towards (225, 211, 163)
+        const int mid = tabCentre(1).x();
+        QVERIFY(near(image.pixel(mid, 8), design::colour("page"))); // upper half flat
+        QVERIFY(near(image.pixel(mid, 15), design::colour("page"))); // lower half starts from it...
+        // ...most of the way towards its end at the last row that shows.
+        const QRgb from = design::colour("page"), to = design::colour("hotLowerTo");
+        const auto along = [](int a, int b) { return a + (b - a) * 10 / 12; };
+        const QRgb px = image.pixel(mid, 25);
+        QVERIFY2(
+            near(px, qRgb(along(qRed(from), qRed(to)), along(qGreen(from), qGreen(to)), along(qBlue(from), qBlue(to))),
+                8),
+            qPrintable(QStringLiteral("(%1, %2, %3)").arg(qRed(px)).arg(qGreen(px)).arg(qBlue(px))));
 
         // Onto the page: the pointer has left the pager, so the tab fades out and its timer ends.
         QTest::mouseMove(window(), QPoint(300, 400));
@@ -86,7 +105,7 @@ private slots:
         QTRY_COMPARE(state().animation(2).hoverLevel, 120);
         QVERIFY(!pagerPaints.rects.isEmpty());
         for (const QRect& r : pagerPaints.rects)
-            QVERIFY2(QRect(0, 0, 531, 26).contains(r),
+            QVERIFY2(stripBand().contains(r),
                 qPrintable(QStringLiteral("painted %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
         QVERIFY(pagePaints.rects.isEmpty());
     }
