@@ -3,6 +3,7 @@
 // On the new screen the frame is drawn from the picture made for that density, the strip and the page keep their
 // layout, and nothing is left of the old density once the window comes back.
 
+#include "Design.h"
 #include "TAdvOfficePager.h"
 #include "TestMain.h"
 #include "Unit1.h"
@@ -16,10 +17,13 @@
 
 namespace {
 
-constexpr QSize kClient(531, 729);
-constexpr QRgb kStrip = qRgb(191, 219, 255);
-constexpr QRgb kSelectedTab = qRgb(255, 254, 230);
-constexpr QRgb kPanel = qRgb(254, 254, 225);
+// Where page `k` shows the frame picture's top-left corner, in client coordinates: its panel lands on the page's.
+QPoint frameCorner(int k)
+{
+    const QRect panel = design::panelInPicture();
+    return design::pageBox().topLeft()
+        + QPoint(design::panelColumns(k).first - panel.x(), design::panelRows().first - panel.y());
+}
 
 // Pixels of the ornament down the page's left side that differ from `picture` drawn with its corner at `corner`,
 // at the best of the places a fractional position may round to.
@@ -72,14 +76,14 @@ private slots:
 
         moveTo(form, screenOfRatio(1.5));
         QCOMPARE(window->devicePixelRatio(), 1.5);
-        QCOMPARE(form.size(), kClient);
+        QCOMPARE(form.size(), design::clientSize());
         checkDrawnAt(form, 1.5, QStringLiteral(":/pictures/frame@1.5x.png"));
 
-        // Another page, then back to the first screen: the small picture again, for every page.
+        // Another page, then back to the first screen: that page's frame from the small picture again.
         form.AdvOfficePager1->selectPage(2);
         moveTo(form, screenOfRatio(1));
         QCOMPARE(window->devicePixelRatio(), 1.0);
-        QCOMPARE(form.size(), kClient);
+        QCOMPARE(form.size(), design::clientSize());
         checkDrawnAt(form, 1, QStringLiteral(":/pictures/frame.png"));
     }
 
@@ -90,8 +94,8 @@ private:
     {
         QWindow* window = form.windowHandle();
         QWindowSystemInterface::handleWindowScreenChanged<QWindowSystemInterface::SynchronousDelivery>(window, screen);
-        window->setGeometry(QRect(screen->geometry().topLeft() + QPoint(100, 0), kClient));
-        QTRY_COMPARE(form.size(), kClient);
+        window->setGeometry(QRect(screen->geometry().topLeft() + QPoint(100, 0), design::clientSize()));
+        QTRY_COMPARE(form.size(), design::clientSize());
         QTRY_COMPARE(form.grab().devicePixelRatio(), screen->devicePixelRatio());
     }
 
@@ -101,19 +105,19 @@ private:
     static void checkDrawnAt(TForm1& form, qreal ratio, const QString& picturePath)
     {
         const auto at = [ratio](qreal x, qreal y) { return QPointF(x * ratio, y * ratio).toPoint(); };
-        const QSize device = (QSizeF(kClient) * ratio).toSize();
+        const QSize device = (QSizeF(design::clientSize()) * ratio).toSize();
+        const QPoint centre = design::pageBox().center();
         QImage shown;
         QTRY_VERIFY_WITH_TIMEOUT(
             (shown = form.backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32)).size() == device
-                && shown.pixel(at(265, 26 + 350)) == kPanel,
+                && shown.pixel(at(centre.x(), centre.y())) == design::colour("panel"),
             10000);
         const int selected = form.AdvOfficePager1->activePageIndex();
-        const int tabLeft = 5 + 129 * selected;
-        QCOMPARE(shown.pixel(at(0, 0)), kStrip);
-        QCOMPARE(shown.pixel(at(530, 20)), kStrip);
-        QCOMPARE(shown.pixel(at(tabLeft + 62, 10)), kSelectedTab);
-        // The search page shows its frame one pixel further left than the others.
-        const QPointF corner = selected == 0 ? QPointF(-7, -20) : QPointF(-6, -20);
+        const int tabLeft = design::at("strip", "tabLefts")[selected].toInt();
+        QCOMPARE(shown.pixel(at(0, 0)), design::colour("strip"));
+        QCOMPARE(shown.pixel(at(530, 20)), design::colour("strip"));
+        QCOMPARE(shown.pixel(at(tabLeft + 62, 10)), design::colour("page"));
+        const QPointF corner = frameCorner(selected);
         const QImage picture = QImage(picturePath).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(frameMismatch(shown, picture, ratio, corner), 0);
     }
