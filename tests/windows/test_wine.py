@@ -28,15 +28,18 @@ SESSION = WINE_ENV = None  # set by setUpModule(): one X session and one Wine pr
 SCREEN = (2800, 1600)
 DENSITIES = (96, 120, 144, 192)
 
-STRIP_COLOUR = (191, 219, 255)
+STRIP_COLOUR = harness.COLOURS["strip"]
 # Window styles: caption, system menu (the close button); no resizing frame, no minimise or maximise button.
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0xC00000, 0x80000, 0x40000, 0x20000, 0x10000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
 
-# The frame picture made for each density, and where each page shows it (its top-left corner in page coordinates).
+# The frame picture made for each density, and where each page shows it: its top-left corner in page coordinates,
+# where the picture's panel lands on the page's.
 PICTURES = os.path.join(HERE, "..", "..", "resources", "pictures")
 FRAME_FILES = {96: "frame.png", 120: "frame@1.25x.png", 144: "frame@1.5x.png", 192: "frame@2x.png"}
-FRAME_CORNERS = ((-8, -46), (-7, -46), (-7, -46), (-7, -46))
+_panel, _rows = harness.DESIGN["frame"]["panelInPicture"], harness.DESIGN["frame"]["panelRowsOnPage"]
+FRAME_CORNERS = tuple((columns[0] - _panel[0], _rows[0] - _panel[1])
+                      for columns in harness.DESIGN["frame"]["panelColumnsOnPage"])
 # Bands of ornament that nothing covers (left, top, right, bottom in page coordinates): down the left side and
 # along the top.
 FRAME_BANDS = ((2, 40, 60, 660), (100, 2, 460, 26))
