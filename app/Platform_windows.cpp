@@ -2,7 +2,9 @@
 
 #include "Platform.h"
 
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <windows.h>
 
 namespace Platform {
@@ -25,11 +27,18 @@ void decorate(QWidget& window)
     // A tool window gets no taskbar button; this one is the program's only window, so it asks for one.
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    // The laid-out place is the window rectangle's, as Windows reports it. Qt's frame leaves out borders it takes
-    // for invisible, which differ between Windows versions and Wine, so the difference is measured, not assumed.
+    // The laid-out place is the window rectangle's, as Windows reports it. Qt's frame differs from it by borders
+    // Qt takes for invisible, or that Wine draws otherwise, so the difference is measured, not assumed. Windows
+    // measures in the screen's own pixels and Qt moves by layout pixels: above 100 % the place is met within one.
+    window.move(place);
+    const qreal ratio = window.windowHandle()->devicePixelRatio();
+    const QPoint origin = window.screen()->geometry().topLeft(); // Qt scales a screen's places about its corner
+    const QPoint wanted = origin + (place - origin) * ratio;
     RECT outer;
     GetWindowRect(hwnd, &outer);
-    window.move(place + window.frameGeometry().topLeft() - QPoint(outer.left, outer.top));
+    const QPoint off = (QPointF(wanted - QPoint(outer.left, outer.top)) / ratio).toPoint();
+    if (!off.isNull())
+        window.move(place + off);
 }
 
 } // namespace Platform

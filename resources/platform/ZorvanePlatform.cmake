@@ -34,6 +34,21 @@ function(zorvane_generate_desktop_entry target out_var)
     set(${out_var} ${entry} PARENT_SCOPE)
 endfunction()
 
+# On Windows, links the executable target as one file that needs nothing beside it; elsewhere does nothing.
+function(zorvane_link_standalone target)
+    if(NOT WIN32)
+        return()
+    endif()
+    if(MINGW)
+        # The C++ runtime and threads linked in, what is never reached dropped, symbols stripped.
+        target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all)
+    endif()
+    # Qt links every platform plugin it has into a static build; the desktop's own is the one needed.
+    if(COMMAND qt_import_plugins AND TARGET Qt6::QWindowsIntegrationPlugin)
+        qt_import_plugins(${target} INCLUDE Qt6::QWindowsIntegrationPlugin EXCLUDE_BY_TYPE platforms styles)
+    endif()
+endfunction()
+
 # Gives the executable target its platform files: compiled-in resources on Windows, installed files on Linux.
 function(zorvane_add_platform_files target)
     if(WIN32)
@@ -42,15 +57,8 @@ function(zorvane_add_platform_files target)
         if(MSVC)
             # The resource script already carries the manifest; the linker's own would clash with it.
             target_link_options(${target} PRIVATE /MANIFEST:NO)
-        elseif(MINGW)
-            # One executable that needs nothing beside it: the C++ runtime and threads linked in, what is never
-            # reached dropped, symbols stripped.
-            target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all)
         endif()
-        # Qt links every platform plugin it has into a static build; the desktop's own is the one needed.
-        if(COMMAND qt_import_plugins AND TARGET Qt6::QWindowsIntegrationPlugin)
-            qt_import_plugins(${target} INCLUDE Qt6::QWindowsIntegrationPlugin EXCLUDE_BY_TYPE platforms styles)
-        endif()
+        zorvane_link_standalone(${target})
     elseif(UNIX AND NOT APPLE)
         include(GNUInstallDirs)
         zorvane_generate_desktop_entry(${target} entry)

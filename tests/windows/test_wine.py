@@ -1,35 +1,66 @@
-"""The Windows executable under Wine, in Xvfb under openbox, against the Linux build in the same session: the
-window's place, size and styles, the page pixels, every text block's ink, a tab press, and closing.
+"""The Windows executable under Wine, in Xvfb under openbox, against the Linux build in the same session, on
+screens of 100, 125, 150 and 200 % (Windows's LogPixels 96, 120, 144 and 192; the Linux build at the same
+QT_SCALE_FACTOR): the window's place, size and styles, the frame drawn from the picture made for the density, the
+page pixels, every text block's ink, a tab press, and closing.
 
 Run as `/usr/bin/python3 test_wine.py <linux zorvane-help> <zorvane-help.exe> <window-facts.exe> [unittest args]`.
-Exits 77 (CTest's skip code) without Wine or what the end-to-end harness needs.
+Exits 77 (CTest's skip code) without Xvfb, openbox or the Python X modules; without Wine or the executables it
+fails, since the tests are only registered for a Windows build that was made.
 """
 
 import os
 import shutil
 import subprocess
 import sys
+import unittest
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import harness  # noqa: E402
 from harness import CAPTION, CLIENT_SIZE, FRAME_ORIGIN, PAGE_COLOUR, PAGE_RECT, PANEL_COLOUR  # noqa: E402
 
 EXE = FACTS = None  # set by main()
+SESSION = WINE_ENV = None  # set by setUpModule(): one X session and one Wine prefix for every density
 
-STRIP_COLOUR = (191, 219, 255)
+# Room for the window at (797, 0) at twice its size: it reaches about 2 660 pixels across and 1 500 down.
+SCREEN = (2800, 1600)
+DENSITIES = (96, 120, 144, 192)
+
+STRIP_COLOUR = harness.COLOURS["strip"]
 # Window styles: caption, system menu (the close button); no resizing frame, no minimise or maximise button.
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0xC00000, 0x80000, 0x40000, 0x20000, 0x10000
 WS_EX_TOOLWINDOW, WS_EX_APPWINDOW = 0x80, 0x40000
 
+# The frame picture made for each density, and where each page shows it: its top-left corner in page coordinates,
+# where the picture's panel lands on the page's.
+PICTURES = os.path.join(HERE, "..", "..", "resources", "pictures")
+FRAME_FILES = {96: "frame.png", 120: "frame@1.25x.png", 144: "frame@1.5x.png", 192: "frame@2x.png"}
+_panel, _rows = harness.DESIGN["frame"]["panelInPicture"], harness.DESIGN["frame"]["panelRowsOnPage"]
+FRAME_CORNERS = tuple((columns[0] - _panel[0], _rows[0] - _panel[1])
+                      for columns in harness.DESIGN["frame"]["panelColumnsOnPage"])
+# Bands of ornament that nothing covers (left, top, right, bottom in page coordinates): down the left side and
+# along the top.
+FRAME_BANDS = ((2, 40, 60, 660), (100, 2, 460, 26))
+
 # Ink: dark text, and the red of the notes. Under Wine, Qt draws text through DirectWrite, whose glyph advances
 # round otherwise than FreeType's in the Linux build: a long line comes out a few pixels narrower or wider, and its
 # far (left) end moves by up to about 15 px. So ink is compared by cells, each cell's ink to be matched within the
-# same row of cells or the next, and up to two cells to either side.
+# same row of cells or the next, and up to two cells to either side. Cells are 12 layout pixels square at every
+# density.
 CELL = 12
 REACH_X, REACH_Y = 2, 1
-INK_PIXELS = 6  # pixels that make a cell inked
+INK_PIXELS = 6  # pixels that make a cell inked at 100 %, in proportion to the cell's area at others
+
+
+def scaled(v, scale):
+    """Layout pixels to device pixels, rounded as Qt rounds them."""
+    return int(v * scale + 0.5)
+
+
+def scaled_box(box, scale):
+    return tuple(scaled(v, scale) for v in box)
 
 
 def is_ink(rgb):
@@ -37,16 +68,17 @@ def is_ink(rgb):
     return max(r, g, b) < 110 or (r > 200 and g < 60 and b < 60)
 
 
-def ink_cells(page):
+def ink_cells(page, scale):
+    cell = CELL * scale
     px = page.load()
     w, h = page.size
     counts = {}
     for y in range(h):
         for x in range(w):
             if is_ink(px[x, y]):
-                key = (x // CELL, y // CELL)
+                key = (int(x // cell), int(y // cell))
                 counts[key] = counts.get(key, 0) + 1
-    return {k for k, n in counts.items() if n >= INK_PIXELS}
+    return {k for k, n in counts.items() if n >= INK_PIXELS * scale * scale}
 
 
 # The search page's two inset blocks in their own larger face (left, top, right, bottom in page coordinates), where a
@@ -65,31 +97,121 @@ def unmatched(cells, others):
                              for dx in range(-REACH_X, REACH_X + 1) for dy in range(-REACH_Y, REACH_Y + 1)))
 
 
-class WindowsBuildUnderWine(harness.SessionTestCase):
+def page_box(scale):
+    x, y, w, h = PAGE_RECT
+    return scaled_box((x, y, x + w, y + h), scale)
+
+
+def frame_mismatch(client, picture, page, scale):
+    """Pixels of the page's ornament bands that differ from the picture, at the best of the few device-pixel places
+    that rounding a fractional position allows; and that place."""
+    x0, y0 = PAGE_RECT[:2]
+    cx, cy = FRAME_CORNERS[page]
+    nominal = (round((x0 + cx) * scale), round((y0 + cy) * scale))
+    bands = [scaled_box((x0 + l, y0 + t, x0 + r, y0 + b), scale) for l, t, r, b in FRAME_BANDS]
+    best = None
+    for dy in range(-2, 3):
+        for dx in range(-2, 3):
+            ox, oy = nominal[0] + dx, nominal[1] + dy
+            wrong = 0
+            for left, top, right, bottom in bands:
+                shown = client.crop((left, top, right, bottom))
+                drawn = picture.crop((left - ox, top - oy, right - ox, bottom - oy))
+                wrong += sum(harness.ImageChops.difference(shown, drawn).convert("L").histogram()[1:])
+            if best is None or wrong < best[0]:
+                best = (wrong, (ox, oy))
+    return best
+
+
+def wine(*argv, env=None, timeout=300):
+    run = subprocess.run(["wine", *argv], env=env or WINE_ENV, capture_output=True, text=True, timeout=timeout)
+    if run.returncode != 0:
+        raise AssertionError("wine %s failed (%d):\n%s" % (" ".join(argv), run.returncode, run.stderr[-3000:]))
+    return run
+
+
+def end_wine(kill=True):
+    """Waits for every process of the prefix, and its server, to end (ending them first with kill), so that the
+    next start reads the registry afresh."""
+    if kill:
+        subprocess.run(["wineserver", "-k"], env=WINE_ENV, capture_output=True, timeout=60)
+    subprocess.run(["wineserver", "-w"], env=WINE_ENV, capture_output=True, timeout=120)
+
+
+def setUpModule():
+    global SESSION, WINE_ENV
+    SESSION = harness.XSession(*SCREEN)
+    WINE_ENV = dict(SESSION.env, WINEPREFIX=os.path.join(SESSION.tmp, "wine"), WINEDEBUG="-all",
+                    WINEDLLOVERRIDES="mscoree,mshtml=")
+    boot = subprocess.run(["wineboot", "-i"], env=WINE_ENV, capture_output=True, text=True, timeout=300)
+    if boot.returncode != 0:
+        raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
+
+
+def tearDownModule():
+    if WINE_ENV is not None:
+        end_wine()
+    if SESSION is not None:
+        SESSION.close()
+
+
+class UnderWine:
+    """The tests at one density; a TestCase class per density follows below."""
+
+    dpi = 96
 
     @classmethod
     def setUpClass(cls):
-        super().setUpClass()
-        cls.env = dict(cls.x.env, WINEPREFIX=os.path.join(cls.x.tmp, "wine"), WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=")
-        boot = subprocess.run(["wineboot", "-i"], env=cls.env, capture_output=True, text=True, timeout=300)
-        if boot.returncode != 0:
-            raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
-        # The Linux build's pages, from the same session, as the reference.
-        linux = cls.x.launch()
+        cls.x = SESSION
+        cls.scale = cls.dpi / 96
+        end_wine()
+        wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(cls.dpi),
+             "/f")
+        end_wine(kill=False)  # the server writes the registry out as it ends
+        cls.picture = harness.Image.open(os.path.join(PICTURES, FRAME_FILES[cls.dpi])).convert("RGB")
+        # The Linux build's pages at the same density, from the same session, as the reference.
+        env = dict(cls.x.env, QT_SCALE_FACTOR="%g" % cls.scale)
+        cls.x.park_pointer()
+        linux = cls.x.launch(env=env)
         try:
             linux.wait_window()
-            _, cls.linux_pages = linux.page_references()
-            for k, page in enumerate(cls.linux_pages):
-                harness.save(page, "linux", "page%d.png" % k)
+            cls.linux_pages = [None] * 4
+            for k in (1, 2, 3, 0):
+                linux.click(*cls.tab_point(k))
+                cls.x.park_pointer()
+                cls.linux_pages[k] = cls.steady(lambda: cls.page_of(linux.client_image()), linux.settle)
+                harness.save(cls.linux_pages[k], "linux-%d" % cls.dpi, "page%d.png" % k)
         finally:
             linux.kill()
         cls.x.wm_sync()
 
+    @classmethod
+    def tearDownClass(cls):
+        end_wine()
+
+    @classmethod
+    def tab_point(cls, k):
+        cx, cy = harness.tab_centre(k)
+        return scaled(cx, cls.scale), scaled(cy, cls.scale)
+
+    @classmethod
+    def page_of(cls, client):
+        return client.crop(page_box(cls.scale))
+
+    @staticmethod
+    def steady(grab, settle=lambda: None):
+        shots = [grab()]
+        def same():
+            settle()
+            shots.append(grab())
+            return harness.same_image(shots[-1], shots[-2])
+        harness.poll(same, harness.APPEAR_TIMEOUT, "the window to stop changing", interval=0.3)
+        return shots[-1]
+
     def setUp(self):
-        self.log_path = os.path.join(self.x.tmp, "wine-viewer.log")
+        self.log_path = os.path.join(self.x.tmp, "wine-viewer-%d.log" % self.dpi)
         with open(self.log_path, "w") as log:
-            self.proc = subprocess.Popen(["wine", EXE], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+            self.proc = subprocess.Popen(["wine", EXE], env=WINE_ENV, stdout=log, stderr=subprocess.STDOUT,
                                          stdin=subprocess.DEVNULL)
         self.addCleanup(self._stop)
         self.win = harness.poll(self._find_window, harness.APPEAR_TIMEOUT, "the window under Wine")
@@ -117,7 +239,7 @@ class WindowsBuildUnderWine(harness.SessionTestCase):
         return None
 
     def _facts(self):
-        run = subprocess.run(["wine", FACTS], env=self.env, capture_output=True, text=True, timeout=60)
+        run = subprocess.run(["wine", FACTS], env=WINE_ENV, capture_output=True, text=True, timeout=60)
         if run.returncode != 0:
             return None
         facts = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
@@ -127,47 +249,58 @@ class WindowsBuildUnderWine(harness.SessionTestCase):
         x, y, w, h = self.facts["client"]
         return self.x.grab(self.x.root, x, y, w, h)
 
-    def steady_client(self):
-        shots = [self.client_image()]
-        def steady():
-            shots.append(self.client_image())
-            return harness.same_image(shots[-1], shots[-2])
-        harness.poll(steady, harness.APPEAR_TIMEOUT, "the window to stop changing", interval=0.3)
-        return shots[-1]
-
     def click_tab(self, k):
-        cx, cy = harness.tab_centre(k)
         x, y, _, _ = self.facts["client"]
+        cx, cy = self.tab_point(k)
         self.x.move_pointer(x + cx, y + cy)
         self.x.button(1, True)
         self.x.button(1, False)
         # Wine asks where the pointer is when it handles a press, so the pointer stays until the press has shown.
-        harness.poll(lambda: self.client_image().getpixel((harness.TAB_LEFTS[k] + 62, 10)) == PAGE_COLOUR,
+        probe = (scaled(harness.TAB_LEFTS[k] + 62, self.scale), scaled(10, self.scale))
+        harness.poll(lambda: self.client_image().getpixel(probe) == PAGE_COLOUR,
                      harness.APPEAR_TIMEOUT, "tab %d to show selected" % (k + 1), interval=0.1)
         self.x.park_pointer()
 
+    def assertFrameFromItsPicture(self, client, k):
+        wrong, place = frame_mismatch(client, self.picture, k, self.scale)
+        self.assertEqual(wrong, 0, "page %d: pixels of the ornament unlike %s wherever it is placed (best at %s)"
+                         % (k + 1, FRAME_FILES[self.dpi], place))
+
     def assertPageLikeLinux(self, client, k):
-        page = client.crop(harness.box_of(PAGE_RECT))
-        harness.save(page, "wine", "page%d.png" % k)
-        linux, wine = ink_cells(self.linux_pages[k]), ink_cells(page)
-        self.assertEqual(unmatched(linux, wine), [], "cells (x, y in %d px) inked on Linux but not under Wine, page %d"
-                         % (CELL, k + 1))
-        self.assertEqual(unmatched(wine, linux), [], "cells (x, y in %d px) inked under Wine but not on Linux, page %d"
-                         % (CELL, k + 1))
+        page, reference = self.page_of(client), self.linux_pages[k]
+        harness.save(page, "wine-%d" % self.dpi, "page%d.png" % k)
+        linux, wine_ = ink_cells(reference, self.scale), ink_cells(page, self.scale)
+        self.assertEqual(unmatched(linux, wine_), [], "cells (x, y in %d layout px) inked on Linux but not under Wine, "
+                         "page %d" % (CELL, k + 1))
+        self.assertEqual(unmatched(wine_, linux), [], "cells (x, y in %d layout px) inked under Wine but not on Linux, "
+                         "page %d" % (CELL, k + 1))
         if k == 0:
             for name, box in INSETS.items():
-                on_linux, under_wine = ink_in(self.linux_pages[0], box), ink_in(page, box)
+                box = scaled_box(box, self.scale)
+                on_linux, under_wine = ink_in(reference, box), ink_in(page, box)
                 self.assertGreaterEqual(under_wine, INSET_INK_SHARE * on_linux,
                                         "%s's ink: %d pixels under Wine, %d on Linux" % (name, under_wine, on_linux))
         # The frame picture around the panel and the page surface below it: the same pixels as on Linux.
         for probe in ((20, 100), (500, 400), (264, 10), (264, 675), (10, 693), (500, 693)):
-            self.assertEqual(page.getpixel(probe), self.linux_pages[k].getpixel(probe), "page %d at %s" % (k + 1, probe))
+            at = tuple(scaled(v, self.scale) for v in probe)
+            self.assertEqual(page.getpixel(at), reference.getpixel(at), "page %d at %s" % (k + 1, probe))
+        self.assertFrameFromItsPicture(client, k)
 
     def test_window_place_styles_and_caption(self):
         self.assertEqual(self.x.text_prop(self.win, "_NET_WM_NAME"), CAPTION)
         outer, client = self.facts["outer"], self.facts["client"]
-        self.assertEqual(tuple(outer[:2]), FRAME_ORIGIN, "the window's outer top-left corner")
-        self.assertEqual(tuple(client[2:]), CLIENT_SIZE, "client size")
+        sys.stderr.write("LogPixels %d: outer %s, client %s ... " % (self.dpi, " ".join(map(str, outer)),
+                                                                   " ".join(map(str, client))))
+        self.assertEqual(self.facts["dpi"], [self.dpi], "the density Windows draws the window for")
+        # Windows's rectangles are in the screen's own pixels; the place and size are laid out at 100 %.
+        x, y = (scaled(v, self.scale) for v in FRAME_ORIGIN)
+        self.assertLessEqual(abs(outer[0] - x), 1, "the outer left edge %d, laid out at %d: %d expected"
+                             % (outer[0], FRAME_ORIGIN[0], x))
+        self.assertEqual(outer[1], y, "the outer top edge")
+        self.assertEqual(tuple(client[2:]), tuple(scaled(v, self.scale) for v in CLIENT_SIZE), "client size")
+        self.assertTrue(outer[0] <= client[0] and client[0] + client[2] <= outer[0] + outer[2]
+                        and outer[1] <= client[1] and client[1] + client[3] <= outer[1] + outer[3],
+                        "client %s within the outer rectangle %s" % (client, outer))
         style, exstyle = self.facts["style"][0], self.facts["exstyle"][0]
         self.assertEqual(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU, "caption and close button")
         self.assertEqual(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0, "resizing, minimise, maximise")
@@ -175,17 +308,25 @@ class WindowsBuildUnderWine(harness.SessionTestCase):
                          "a tool window with its own taskbar button")
         self.assertEqual(self.facts["owner"], "none")
 
+    def first_frame(self):
+        """The client area once painted (the page's centre in the panel's colour) and still."""
+        centre = tuple(scaled(v, self.scale) for v in (1 + 529 // 2, 26 + 701 // 2))
+        harness.poll(lambda: self.client_image().getpixel(centre) == PANEL_COLOUR, harness.APPEAR_TIMEOUT,
+                     "the first frame under Wine", interval=0.1)
+        return self.steady(self.client_image)
+
     def test_pages_like_linux_and_a_press_switches(self):
-        client = self.steady_client()
-        harness.save(client, "wine", "start.png")
+        client = self.first_frame()
+        harness.save(client, "wine-%d" % self.dpi, "start.png")
         for probe, colour in (((0, 0), STRIP_COLOUR), ((530, 20), STRIP_COLOUR), ((67, 10), PAGE_COLOUR),
                               ((264, 26 + 345), PANEL_COLOUR)):
-            self.assertEqual(client.getpixel(probe), colour, "at %s" % (probe,))
+            at = tuple(scaled(v, self.scale) for v in probe)
+            self.assertEqual(client.getpixel(at), colour, "at %s" % (probe,))
         self.assertPageLikeLinux(client, 0)
         for k in (2, 1, 3):
             self.click_tab(k)
-            client = self.steady_client()
-            harness.save(client, "wine", "after-press-%d.png" % k)
+            client = self.steady(self.client_image)
+            harness.save(client, "wine-%d" % self.dpi, "after-press-%d.png" % k)
             self.assertPageLikeLinux(client, k)
 
     def test_closing_ends_with_0(self):
@@ -201,14 +342,22 @@ class WindowsBuildUnderWine(harness.SessionTestCase):
         self.assertEqual(code, 0, "exit code; output:\n" + self.output())
 
 
+for _dpi in DENSITIES:
+    _name = "At%03dDpi" % _dpi
+    globals()[_name] = type(_name, (UnderWine, unittest.TestCase), {"dpi": _dpi})
+
+
 def main():
     global EXE, FACTS
-    if shutil.which("wine") is None or shutil.which("wineboot") is None:
-        print("skipped, missing: wine (Debian: wine, wine64)")
-        sys.exit(harness.SKIP)
     if len(sys.argv) < 4:
         print(__doc__)
         sys.exit(2)
+    missing = [p for p in ("wine", "wineboot", "wineserver") if shutil.which(p) is None]
+    missing += [p for p in sys.argv[2:4] if not os.path.isfile(p)]
+    if missing:
+        print("cannot test the Windows build, missing: %s (Debian: wine, wine64; tools/windows/build.sh)"
+              % ", ".join(missing))
+        sys.exit(1)
     EXE, FACTS = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     sys.argv = [sys.argv[0], sys.argv[1]] + sys.argv[4:]
     harness.main()

@@ -1,11 +1,13 @@
 /* Prints what Windows holds of the help window: its styles, owner, outer and client rectangles in screen
-   coordinates, and whether the taskbar lists it. Built with the same toolchain as the viewer, run under Wine. */
+   coordinates, and the density it is drawn for. Built with the same toolchain as the viewer, run under Wine. */
 
 #include <stdio.h>
 #include <windows.h>
 
 int wmain(void)
 {
+    /* The screen's own pixels, as the viewer sees them: Windows scales what an unaware program reads back. */
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const wchar_t caption[] = L"\x0627\x0644\x0645\x0633\x0627\x0639\x062F\x0629";
     HWND hwnd = FindWindowW(NULL, caption);
     if (!hwnd) {
@@ -22,5 +24,6 @@ int wmain(void)
     printf("owner: %s\n", GetWindow(hwnd, GW_OWNER) ? "yes" : "none");
     printf("outer: %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
     printf("client: %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    printf("dpi: %u\n", GetDpiForWindow(hwnd));
     return 0;
 }

@@ -5,6 +5,9 @@
 #   tools/windows/build-qt.sh            # the folder: $ZORVANE_WINDOWS_CACHE, else ~/.cache/zorvane-help
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+say() { echo "build-qt.sh: $*" >&2; }
+# Whatever fails below, the last line says which step it was.
+trap 'say "failed (exit $?) at line $LINENO: $BASH_COMMAND"' ERR
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # host tools and target libraries must match
 options=(
@@ -42,16 +45,37 @@ work=$cache/work-$stamp
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cd "$work"
-if ! apt-get source --download-only "qt6-base=$version" >/dev/null 2>&1; then
-  # The source lines for the archive the binaries come from.
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -n 's/^Types: deb$/Types: deb-src/;/^Types:\|^URIs:\|^Suites:\|^Components:\|^Signed-By:\|^$/p' \
-      /etc/apt/sources.list.d/debian.sources >/etc/apt/sources.list.d/zorvane-deb-src.sources
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/zorvane-deb-src.list
+fetch() { apt-get source --download-only "qt6-base=$version" >"$work/apt-source.log" 2>&1; }
+if ! fetch; then
+  if ! grep -q "deb-src\|Unable to find a source package" "$work/apt-source.log"; then
+    say "apt-get source qt6-base=$version failed:"
+    cat "$work/apt-source.log" >&2
+    exit 1
   fi
-  apt-get update -q >&2
-  apt-get source --download-only "qt6-base=$version" >&2
+  # No source lines yet: add them for the archive the binaries come from.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    list=/etc/apt/sources.list.d/zorvane-deb-src.sources
+    lines=$(sed -n 's/^Types: deb$/Types: deb-src/;/^Types:\|^URIs:\|^Suites:\|^Components:\|^Signed-By:\|^$/p' \
+      /etc/apt/sources.list.d/debian.sources)
+  else
+    list=/etc/apt/sources.list.d/zorvane-deb-src.list
+    lines=$(sed -n 's/^deb /deb-src /p' /etc/apt/sources.list)
+  fi
+  if [ -z "$lines" ]; then
+    say "apt knows no source for qt6-base=$version, and no Debian archive was found to add source lines for"
+    exit 1
+  fi
+  say "apt knows no source for qt6-base=$version; adding source lines for the same archive in $list"
+  if ! printf '%s\n' "$lines" >"$list"; then
+    say "cannot write $list (as root: it needs to be)"
+    exit 1
+  fi
+  apt-get update -q >&2 || { say "apt-get update failed after adding $list"; exit 1; }
+  if ! fetch; then
+    say "apt-get source qt6-base=$version still failed with the source lines of $list:"
+    cat "$work/apt-source.log" >&2
+    exit 1
+  fi
 fi
 dpkg-source --no-check -x qt6-base_*.dsc src >&2
 

@@ -1,0 +1,231 @@
+"""Whole-process start-up of the Windows viewer against the bare Qt window built with the same toolchain and Qt,
+both under Wine, in Xvfb under openbox.
+
+Usage: /usr/bin/python3 bench/startup_wine.py VIEWER.exe BASELINE.exe [--dpis 96,144] [--runs N] [--warmup N]
+                                               [--facts window-facts.exe] [--trace DIR]
+
+Each density (Windows's LogPixels: 96 is 100 %, 144 is 150 %) has a Wine prefix of its own, kept running
+throughout by an idle console program, as a desktop keeps its session. Each run spawns one program with `wine` and
+times it until its first painted frame: the moment the panel colour (254, 254, 225) shows at the page's centre, as
+in startup.py. Wine draws the window's caption and borders into its X window, so where the client area starts in it
+is asked of Windows once per program and density beforehand (tests/windows/window-facts.c, built by
+tools/windows/build.sh beside the viewer). The programs take turns within each round, and so do the densities, the
+first places rotating. The window is then closed as a window manager would; the exit code must be 0. Prints a line
+per run, then a table of medians and the two files' sizes.
+
+With --trace DIR, each program also starts once per density with Wine's timestamped trace of the libraries it
+loads (WINEDEBUG=+timestamp,+pid,+loaddll), written to DIR.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+
+import harness  # noqa: E402
+from startup import PANEL, PROBE, Watcher  # noqa: E402
+from Xlib import X, error as xerror  # noqa: E402
+
+TIMEOUT = 120.0
+SCREEN = (2800, 1600)
+CAPTION = harness.CAPTION
+
+
+class WineWatcher(Watcher):
+    """Finds the window by its caption (Wine's process ids are its own) and looks at the page's centre in it."""
+
+    def caption_of(self, wid):
+        try:
+            w = self.d.create_resource_object("window", wid)
+            p = w.get_full_property(self.d.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
+        except xerror.XError:
+            return None
+        return bytes(p.value).decode("utf-8", "replace") if p is not None else None
+
+    def viewable(self, wid):
+        try:
+            return self.d.create_resource_object("window", wid).get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    def first_frame(self, proc, start):
+        deadline = start + TIMEOUT
+        candidates, win = [], None
+        while True:
+            if proc.poll() is not None:
+                raise RuntimeError("%s exited with %s before painting" % (proc.args[-1], proc.returncode))
+            if time.perf_counter() > deadline:
+                raise RuntimeError("%s painted nothing within %.0f s" % (proc.args[-1], TIMEOUT))
+            candidates += self.drain()
+            if win is None:
+                for wid in list(candidates):
+                    if self.caption_of(wid) == CAPTION:
+                        win = self.d.create_resource_object("window", wid)
+                        break
+            if win is not None and self.shows_panel(win):
+                return time.perf_counter() - start, win
+            self.wait(0.002)
+
+    offset = (0, 0)  # of the client area in Wine's X window
+
+    def shows_panel(self, win):
+        x, y = (self.offset[i] + int(round(c * self.ratio)) for i, c in enumerate(PROBE))
+        try:
+            raw = win.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        except xerror.XError:
+            return False
+        return (raw[2], raw[1], raw[0]) == PANEL
+
+
+class Prefix:
+    """A Wine prefix at one density, its session held open by an idle console program."""
+
+    def __init__(self, session, dpi):
+        self.env = dict(session.env, WINEPREFIX=os.path.join(session.tmp, "wine-%d" % dpi), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        subprocess.run(["wineboot", "-i"], env=self.env, check=True, capture_output=True, timeout=600)
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                        "/d", str(dpi), "/f"], env=self.env, check=True, capture_output=True, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=True, timeout=300)
+        self.idle = subprocess.Popen(["wine", "cmd", "/c", "pause"], env=self.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self.idle.stdin.close()
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+        self.idle.wait(60)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
+
+
+def client_offset(watcher, env, exe, facts):
+    """Where the client area starts in the program's window, in device pixels."""
+    proc = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        # Asked only once the window shows: a Windows program started beside one still starting can hang.
+        candidates = []
+        while not any(watcher.caption_of(wid) == CAPTION and watcher.viewable(wid) for wid in candidates):
+            if time.monotonic() > deadline:
+                raise RuntimeError("no window of %s" % exe)
+            candidates += watcher.drain()
+            watcher.wait(0.05)
+        while True:
+            run = subprocess.run(["wine", facts], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 timeout=TIMEOUT)
+            rects = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
+            if run.returncode == 0 and "client" in rects:
+                outer = [int(v) for v in rects["outer"].split()]
+                client = [int(v) for v in rects["client"].split()]
+                return client[0] - outer[0], client[1] - outer[1]
+            if time.monotonic() > deadline:
+                raise RuntimeError("no window of %s found by %s" % (exe, facts))
+            time.sleep(0.2)
+    finally:
+        proc.kill()
+        proc.wait()
+        watcher.drain()
+
+
+def run_once(watcher, env, exe, log=subprocess.DEVNULL):
+    start = time.perf_counter()
+    proc = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    try:
+        seconds, win = watcher.first_frame(proc, start)
+        watcher.close(win)
+        code = proc.wait(TIMEOUT)
+        if code != 0:
+            raise RuntimeError("%s exited with %d" % (exe, code))
+        watcher.drain()
+        return seconds
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("viewer")
+    parser.add_argument("baseline")
+    parser.add_argument("--dpis", default="96,144")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--facts", help="window-facts.exe (default: beside the viewer)")
+    parser.add_argument("--trace", help="a folder for one traced start of each program per density")
+    args = parser.parse_args()
+    missing = harness.missing_requirements()
+    if missing:
+        print("cannot measure, missing: " + ", ".join(missing))
+        return 2
+    dpis = [int(d) for d in args.dpis.split(",")]
+    programs = {"viewer": os.path.abspath(args.viewer), "bare": os.path.abspath(args.baseline)}
+    facts = os.path.abspath(args.facts or os.path.join(os.path.dirname(programs["viewer"]), "window-facts.exe"))
+    names = list(programs)
+    times = {(d, n): [] for d in dpis for n in names}
+    session = harness.XSession(*SCREEN)
+    prefixes = {}
+    try:
+        watcher = WineWatcher(session.display_name)
+        session.park_pointer()
+        offsets = {}
+        for dpi in dpis:
+            prefixes[dpi] = Prefix(session, dpi)
+            watcher.ratio = dpi / 96
+            for name in names:
+                offsets[dpi, name] = client_offset(watcher, prefixes[dpi].env, programs[name], facts)
+                print("%s at %d dpi: client area at %s in its window" % (name, dpi, offsets[dpi, name]), flush=True)
+        watcher.drain()
+
+        def start(dpi, name, env=None, log=subprocess.DEVNULL):
+            watcher.ratio, watcher.offset = dpi / 96, offsets[dpi, name]
+            return run_once(watcher, env or prefixes[dpi].env, programs[name], log)
+
+        if args.trace:
+            os.makedirs(args.trace, exist_ok=True)
+            for dpi in dpis:
+                for name in names:
+                    env = dict(prefixes[dpi].env, WINEDEBUG="+timestamp,+pid,+loaddll")
+                    path = os.path.join(args.trace, "%s-%d.log" % (name, dpi))
+                    with open(path, "w") as log:
+                        seconds = start(dpi, name, env, log)
+                    print("traced %s at %d dpi: %.1f ms, %s" % (name, dpi, 1000 * seconds, path), flush=True)
+        # The densities take turns as well: a prefix's first minutes are slower than its later ones.
+        rounds = args.warmup + args.runs
+        for round_ in range(rounds):
+            k = round_ % len(names)
+            for dpi in dpis[round_ % len(dpis):] + dpis[:round_ % len(dpis)]:
+                for name in names[k:] + names[:k]:
+                    seconds = start(dpi, name)
+                    warm = round_ >= args.warmup
+                    if warm:
+                        times[dpi, name].append(seconds)
+                    print("dpi %3d %s %2d/%d  %-7s %7.1f ms" % (dpi, "run   " if warm else "warmup", round_ + 1,
+                                                                 rounds, name, 1000 * seconds), flush=True)
+    finally:
+        for prefix in prefixes.values():
+            prefix.close()
+        session.close()
+
+    print()
+    print("%d runs each, interleaved, after %d warm-up rounds; medians; load average %s"
+          % (args.runs, args.warmup, " ".join("%.1f" % v for v in os.getloadavg())))
+    print("| LogPixels | viewer | bare | viewer/bare |")
+    print("|---|---|---|---|")
+    for dpi in dpis:
+        t, b = statistics.median(times[dpi, "viewer"]), statistics.median(times[dpi, "bare"])
+        print("| %d | %.1f ms | %.1f ms | %.2f |" % (dpi, 1000 * t, 1000 * b, t / b))
+    print()
+    for name, exe in programs.items():
+        print("%-7s %8d KB  %s" % (name, os.path.getsize(exe) // 1024, exe))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
