@@ -21,6 +21,8 @@ function(zorvane_configure_windows_rc out_var)
     list(JOIN numbers "," ZORVANE_RC_VERSION_COMMAS)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/zorvane-help.rc)
     configure_file(${ZORVANE_PLATFORM_DIR}/windows/zorvane-help.rc.in ${rc} @ONLY)
+    # The resource compiler reads these through the script; without this a changed manifest or icon is not built in.
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${ZORVANE_RC_ICON};${ZORVANE_RC_MANIFEST}")
     set(${out_var} ${rc} PARENT_SCOPE)
 endfunction()
 

@@ -186,6 +186,9 @@ private slots:
         QXmlStreamReader xml(manifest->data);
         bool commonControls6 = false;
         std::optional<std::pair<QString, QString>> executionLevel;
+        // Per-monitor v2 and nothing else: a fallback value, or the older dpiAware element, would be taken
+        // instead of it where it applies, and Qt would then believe v2 was on.
+        QStringList dpiSettings;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -199,12 +202,15 @@ private slots:
             if (xml.name() == QLatin1String("requestedExecutionLevel"))
                 executionLevel
                     = {a.value(QLatin1String("level")).toString(), a.value(QLatin1String("uiAccess")).toString()};
+            if (xml.name() == QLatin1String("dpiAwareness") || xml.name() == QLatin1String("dpiAware"))
+                dpiSettings << xml.name().toString() + QLatin1Char('=') + xml.readElementText().trimmed();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(commonControls6);
         QVERIFY(executionLevel);
         QCOMPARE(executionLevel->first, QStringLiteral("asInvoker"));
         QCOMPARE(executionLevel->second, QStringLiteral("false"));
+        QCOMPARE(dpiSettings, QStringList{QStringLiteral("dpiAwareness=PerMonitorV2")});
     }
 
     // One icon group with one 48 x 69 image of 32 bits, the same pixels as the window's icon.

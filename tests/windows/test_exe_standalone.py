@@ -1,8 +1,8 @@
 """The Windows executable as a file: a desktop program for x64 Windows that needs nothing beside it. Its resources
 (manifest, version, icon) are read back by tst_windows_resources, which also reads the resource script's.
 
-Run as `/usr/bin/python3 test_exe_standalone.py <zorvane-help.exe> [unittest args]`. Exits 77 (CTest's skip code)
-without Debian's python3-pefile.
+Run as `/usr/bin/python3 test_exe_standalone.py <zorvane-help.exe> [unittest args]`. Fails without Debian's
+python3-pefile.
 """
 
 import sys
@@ -10,9 +10,9 @@ import unittest
 
 try:
     import pefile
-except ImportError as exc:
-    print("skipped: %s (Debian: python3-pefile)" % exc)
-    sys.exit(77)
+except ImportError as exc:  # registered only for a Windows build that was made: a failure, not a skip
+    print("cannot read the Windows executable: %s (Debian: python3-pefile)" % exc)
+    sys.exit(1)
 
 EXE = None  # set by main()
 

@@ -5,7 +5,8 @@ pattern calls a screen reader's commands make (Select, AddToSelection, Invoke).
 
 Run as `/usr/bin/python3 test_uia.py <zorvane-help.exe> <window-facts.exe> <uia-tree.exe> <uiautomationcore.dll>
 <page-tables tool> [unittest args]`; the tool prints the pages' tables as JSON, the ones the window is built from.
-Exits 77 (CTest's skip code) without Wine or what the end-to-end harness needs.
+Exits 77 (CTest's skip code) without what the end-to-end harness needs; without Wine or the executables it fails,
+since the test is only registered for a Windows build that was made.
 
 Wine's own core would not do: under Wine 8 a client in another process gets the window and no further, and the
 viewer's GUI thread deadlocks on the first step below it.
@@ -284,12 +285,16 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
 
 def main():
     global FACTS, TREE, CORE, PAGE_TABLES
-    if shutil.which("wine") is None or shutil.which("wineboot") is None:
-        print("skipped, missing: wine (Debian: wine, wine64)")
-        sys.exit(harness.SKIP)
     if len(sys.argv) < 6:
         print(__doc__)
         sys.exit(2)
+    # Registered only for a Windows build that was made: what it needs missing is a failure, not a skip.
+    missing = [p for p in ("wine", "wineboot", "wineserver") if shutil.which(p) is None]
+    missing += [p for p in sys.argv[1:6] if not os.path.isfile(p)]
+    if missing:
+        print("cannot test the Windows build, missing: %s (Debian: wine, wine64; tools/windows/build.sh)"
+              % ", ".join(missing))
+        sys.exit(1)
     FACTS, TREE, CORE, PAGE_TABLES = (os.path.abspath(p) for p in sys.argv[2:6])
     PAGES.extend(read_pages())
     sys.argv = sys.argv[:2] + sys.argv[6:]
