@@ -162,6 +162,22 @@ def has_latin(text):
     return any("a" <= c.lower() <= "z" for c in text)
 
 
+def pressed_looks(x, tabs):
+    """The client area of a viewer of its own after a left click on each of its tabs, pointer gone, fades ended."""
+    x.park_pointer()
+    viewer = x.launch()
+    try:
+        viewer.wait_window()
+        looks = [None] * tabs
+        for k in list(range(1, tabs)) + [0]:
+            viewer.click(*harness.tab_centre(k))
+            x.park_pointer()
+            looks[k] = steady_client_image(viewer)
+        return looks
+    finally:
+        viewer.kill()
+
+
 def steady_client_image(viewer, rounds=3):
     """The client area once the last few grabs, a poll interval apart, agree: the strip's fades have ended."""
     shots = []
@@ -200,26 +216,10 @@ class ScreenReaderView(harness.SessionTestCase):
                 (event.type, event.detail1, event.source)))
             for kind in EVENTS:
                 cls.listener.register(kind)
-            cls.pressed_looks = cls._pressed_looks()
+            cls.pressed_looks = pressed_looks(cls.x, len(PAGES))
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def _pressed_looks(cls):
-        """The client area of a viewer of its own after a left click on each tab, pointer gone, fades ended."""
-        cls.x.park_pointer()
-        viewer = cls.x.launch()
-        try:
-            viewer.wait_window()
-            looks = [None] * len(PAGES)
-            for k in (1, 2, 3, 0):
-                viewer.click(*harness.tab_centre(k))
-                cls.x.park_pointer()
-                looks[k] = steady_client_image(viewer)
-            return looks
-        finally:
-            viewer.kill()
 
     @classmethod
     def tearDownClass(cls):

@@ -8,7 +8,6 @@ the buses or the e2e harness.
 
 import os
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,28 +45,12 @@ class OrcaReadsTheViewer(harness.SessionTestCase):
             atspi.Atspi.init()
             cls.atspi_up = True
             atspi.Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
-            cls.clicked = cls._clicked_looks()
+            cls.clicked = atspi.pressed_looks(cls.x, len(PAGES))
             cls.orca = orca_session.OrcaSession(cls.x, cls.bus)
             harness.show_on_failure("what Orca wrote last", cls.orca.tail)
         except BaseException:
             cls.tearDownClass()
             raise
-
-    @classmethod
-    def _clicked_looks(cls):
-        """The client area after a left click on each tab, fades ended, in a viewer of its own."""
-        cls.x.park_pointer()
-        viewer = cls.x.launch()
-        try:
-            viewer.wait_window()
-            looks = [None] * len(PAGES)
-            for k in (1, 2, 3, 0):
-                viewer.click(*harness.tab_centre(k))
-                cls.x.park_pointer()
-                looks[k] = atspi.steady_client_image(viewer)
-            return looks
-        finally:
-            viewer.kill()
 
     @classmethod
     def tearDownClass(cls):

@@ -1,7 +1,7 @@
 // Strip geometry, colour blending, the page records and the choice of a tab's colours.
 
 #include "Blend.h"
-#include "Design.h"
+#include "DesignedColours.h"
 #include "PagerGeometry.h"
 #include "TabAppearance.h"
 #include "TabLook.h"
@@ -12,20 +12,8 @@
 
 using namespace zh::pager;
 
-Q_DECLARE_METATYPE(TColor)
-
 namespace {
 
-TColor designed(const char* name)
-{
-    const QRgb c = design::colour(name);
-    return rgb(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)));
-}
-
-const TColor Cream = designed("page");
-const TColor Sage = designed("firstHotLowerFrom");
-const TColor Sand = designed("hotLowerTo");
-const TColor Amber = designed("selectedHotOutline");
 const TColor Navy = designed("caption");
 
 QString colourName(TColor c)

@@ -4,7 +4,7 @@
 #include "StripScript.h"
 
 #include "Blend.h"
-#include "Design.h"
+#include "DesignedColours.h"
 #include "PagerPainting.h"
 
 #include "PageStyles.h"
@@ -16,20 +16,8 @@
 using namespace zh::pager;
 using namespace zh::pager::test;
 
-Q_DECLARE_METATYPE(TColor)
-
 namespace {
 
-TColor designed(const char* name)
-{
-    const QRgb c = design::colour(name);
-    return rgb(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c)));
-}
-
-const TColor Cream = designed("page");
-const TColor Sage = designed("firstHotLowerFrom");
-const TColor Sand = designed("hotLowerTo");
-const TColor Amber = designed("selectedHotOutline");
 const TColor Bevel = designed("bevel");
 const TColor Strip = designed("strip");
 constexpr TColor Face = rgb(240, 240, 240); // clBtnFace as resolved here
