@@ -80,8 +80,10 @@ class Watcher:
         """Whether a window of this size in device pixels is the client area at the current ratio."""
         return all(abs(got - want * self.ratio) <= 1 for got, want in zip((width, height), SIZE))
 
+    offset = (0, 0)  # of the client area within the program's X window, in device pixels
+
     def shows_panel(self, win):
-        x, y = (int(round(c * self.ratio)) for c in PROBE)
+        x, y = (self.offset[i] + int(round(c * self.ratio)) for i, c in enumerate(PROBE))
         try:
             raw = win.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
         except xerror.XError:  # not mapped yet
@@ -91,32 +93,36 @@ class Watcher:
     def wait(self, timeout):
         select.select([self.d.fileno()], [], [], timeout)
 
+    def find(self, proc, candidates):
+        """proc's client area among the candidate windows, or None; candidates already gone are dropped."""
+        for wid in list(candidates):
+            if self.pid_of(wid) != proc.pid:
+                continue
+            w = self.d.create_resource_object("window", wid)
+            try:
+                g = w.get_geometry()
+            except xerror.XError:
+                candidates.remove(wid)
+                continue
+            if self.fits(g.width, g.height):
+                if self.has_damage:
+                    w.damage_create(damage.DamageReportRawRectangles)
+                return w
+        return None
+
     def first_frame(self, proc, start):
         """Seconds from start until proc's window shows the panel colour; and that window."""
         deadline = start + TIMEOUT
         candidates, win = [], None
         while True:
             if proc.poll() is not None:
-                raise RuntimeError("%s exited with %s before painting" % (proc.args[0], proc.returncode))
+                raise RuntimeError("%s exited with %s before painting" % (proc.args[-1], proc.returncode))
             now = time.perf_counter()
             if now > deadline:
-                raise RuntimeError("%s painted nothing within %.0f s" % (proc.args[0], TIMEOUT))
+                raise RuntimeError("%s painted nothing within %.0f s" % (proc.args[-1], TIMEOUT))
             candidates += self.drain()
             if win is None:
-                for wid in list(candidates):
-                    if self.pid_of(wid) != proc.pid:
-                        continue
-                    w = self.d.create_resource_object("window", wid)
-                    try:
-                        g = w.get_geometry()
-                    except xerror.XError:
-                        candidates.remove(wid)
-                        continue
-                    if self.fits(g.width, g.height):
-                        win = w
-                        if self.has_damage:
-                            w.damage_create(damage.DamageReportRawRectangles)
-                        break
+                win = self.find(proc, candidates)
             if win is not None and self.shows_panel(win):
                 return time.perf_counter() - start, win
             # Damage events wake us as soon as something is drawn; the short timeout covers the rest.

@@ -29,7 +29,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import harness  # noqa: E402
-from startup import PANEL, PROBE, Watcher  # noqa: E402
+from startup import Watcher  # noqa: E402
 from Xlib import X, error as xerror  # noqa: E402
 
 TIMEOUT = 120.0
@@ -54,33 +54,11 @@ class WineWatcher(Watcher):
         except xerror.XError:
             return False
 
-    def first_frame(self, proc, start):
-        deadline = start + TIMEOUT
-        candidates, win = [], None
-        while True:
-            if proc.poll() is not None:
-                raise RuntimeError("%s exited with %s before painting" % (proc.args[-1], proc.returncode))
-            if time.perf_counter() > deadline:
-                raise RuntimeError("%s painted nothing within %.0f s" % (proc.args[-1], TIMEOUT))
-            candidates += self.drain()
-            if win is None:
-                for wid in list(candidates):
-                    if self.caption_of(wid) == CAPTION:
-                        win = self.d.create_resource_object("window", wid)
-                        break
-            if win is not None and self.shows_panel(win):
-                return time.perf_counter() - start, win
-            self.wait(0.002)
-
-    offset = (0, 0)  # of the client area in Wine's X window
-
-    def shows_panel(self, win):
-        x, y = (self.offset[i] + int(round(c * self.ratio)) for i, c in enumerate(PROBE))
-        try:
-            raw = win.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
-        except xerror.XError:
-            return False
-        return (raw[2], raw[1], raw[0]) == PANEL
+    def find(self, proc, candidates):
+        for wid in candidates:
+            if self.caption_of(wid) == CAPTION:
+                return self.d.create_resource_object("window", wid)
+        return None
 
 
 class Prefix:
