@@ -162,8 +162,9 @@ def has_latin(text):
     return any("a" <= c.lower() <= "z" for c in text)
 
 
-def pressed_looks(x, tabs):
-    """The client area of a viewer of its own after a left click on each of its tabs, pointer gone, fades ended."""
+def pressed_looks(x):
+    """The client area of a viewer of its own after a left click on each tab, pointer gone, fades ended."""
+    tabs = len(harness.TAB_LEFTS)
     x.park_pointer()
     viewer = x.launch()
     try:
@@ -194,11 +195,11 @@ def steady_client_image(viewer, rounds=3):
 # the tests
 
 
-class ScreenReaderView(harness.SessionTestCase):
+class AccessibilitySession(harness.SessionTestCase):
+    """A private accessibility bus with libatspi on it, and how each tab looks once clicked."""
 
     @classmethod
     def setUpClass(cls):
-        cls.pages = read_pages()
         super().setUpClass()
         try:
             cls.bus = buses.AccessibilityBus(cls.x)
@@ -210,16 +211,43 @@ class ScreenReaderView(harness.SessionTestCase):
             cls.atspi_up = True
             # Method calls wait 0.8 s by default: too little on a loaded machine.
             Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
-            # Registered before any viewer starts, so that every viewer sends these from the start.
-            cls.events = []
-            cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
-                (event.type, event.detail1, event.source)))
-            for kind in EVENTS:
-                cls.listener.register(kind)
-            cls.pressed_looks = pressed_looks(cls.x, len(PAGES))
+            cls.before_viewers()
+            cls.pressed_looks = pressed_looks(cls.x)
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def before_viewers(cls):
+        """What must be in place before the first viewer starts."""
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.__dict__.get("atspi_up"):
+            Atspi.exit()
+            cls.atspi_up = False
+        bus = cls.__dict__.get("bus")
+        if bus is not None:
+            bus.close()
+            cls.bus = None
+        super().tearDownClass()
+
+
+class ScreenReaderView(AccessibilitySession):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pages = read_pages()
+        super().setUpClass()
+
+    @classmethod
+    def before_viewers(cls):
+        # Registered before any viewer starts, so that every viewer sends these from the start.
+        cls.events = []
+        cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
+            (event.type, event.detail1, event.source)))
+        for kind in EVENTS:
+            cls.listener.register(kind)
 
     @classmethod
     def tearDownClass(cls):
@@ -228,13 +256,6 @@ class ScreenReaderView(harness.SessionTestCase):
             for kind in EVENTS:
                 listener.deregister(kind)
             cls.listener = None
-        if cls.__dict__.get("atspi_up"):
-            Atspi.exit()
-            cls.atspi_up = False
-        bus = cls.__dict__.get("bus")
-        if bus is not None:
-            bus.close()
-            cls.bus = None
         super().tearDownClass()
 
     def setUp(self):

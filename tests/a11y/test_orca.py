@@ -13,7 +13,6 @@ sys.dont_write_bytecode = True  # nothing left in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-import buses  # noqa: E402
 import harness  # noqa: E402
 import orca_session  # noqa: E402
 import test_atspi as atspi  # noqa: E402
@@ -32,20 +31,12 @@ def has_latin(text):
     return any("a" <= c.lower() <= "z" for c in text)
 
 
-class OrcaReadsTheViewer(harness.SessionTestCase):
+class OrcaReadsTheViewer(atspi.AccessibilitySession):
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         try:
-            cls.bus = buses.AccessibilityBus(cls.x)
-            os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.bus.address
-            os.environ["DISPLAY"] = cls.x.display_name
-            atspi.Atspi.init()
-            cls.atspi_up = True
-            atspi.Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
-            cls.clicked = atspi.pressed_looks(cls.x, len(PAGES))
             cls.orca = orca_session.OrcaSession(cls.x, cls.bus)
             harness.show_on_failure("what Orca wrote last", cls.orca.tail)
         except BaseException:
@@ -58,13 +49,6 @@ class OrcaReadsTheViewer(harness.SessionTestCase):
         if orca is not None:
             orca.close(keep_log_as=os.path.join(harness.artifact_dir("orca"), "orca.log"))
             cls.orca = None
-        if cls.__dict__.get("atspi_up"):
-            atspi.Atspi.exit()
-            cls.atspi_up = False
-        bus = cls.__dict__.get("bus")
-        if bus is not None:
-            bus.close()
-            cls.bus = None
         super().tearDownClass()
 
     def setUp(self):
@@ -140,10 +124,10 @@ class OrcaReadsTheViewer(harness.SessionTestCase):
 
     def assertLooksClicked(self, k, what):
         try:
-            harness.poll(lambda: harness.same_image(self.viewer.client_image(), self.clicked[k]), APPEAR_TIMEOUT,
+            harness.poll(lambda: harness.same_image(self.viewer.client_image(), self.pressed_looks[k]), APPEAR_TIMEOUT,
                          "the window to look as after a click on tab %d (%s)" % (k + 1, what), interval=0.1)
         except AssertionError:
-            self.assertSameImage(self.viewer.client_image(), self.clicked[k], what, "orca", "tab%d" % k)
+            self.assertSameImage(self.viewer.client_image(), self.pressed_looks[k], what, "orca", "tab%d" % k)
             raise
 
     def lines_of(self, page, block):
