@@ -1,6 +1,7 @@
 #include "ScreenReaderRules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zh::a11y {
 
@@ -51,26 +52,19 @@ LanguageRun languageRunAt(QStringView text, int offset)
     if (n == 0)
         return {0, 0, Arabic};
     offset = std::clamp(offset, 0, n - 1);
-    // Each character's language, neutrals taking the one before them, leading neutrals the first one after.
-    std::vector<QString> languages(static_cast<std::size_t>(n));
-    QString last;
+    // Leading neutrals take the first letter's language; a run ends only where a letter speaks another.
+    LanguageRun run{0, n, objectLanguage(text)};
     for (int i = 0; i < n; ++i) {
-        const QString own = scriptLanguage(text[i]);
-        if (!own.isEmpty())
-            last = own;
-        languages[std::size_t(i)] = last;
+        QString own = scriptLanguage(text[i]);
+        if (own.isEmpty() || own == run.language)
+            continue;
+        if (i > offset) {
+            run.end = i;
+            break;
+        }
+        run = {i, n, std::move(own)};
     }
-    const QString first = objectLanguage(text);
-    for (int i = 0; i < n && languages[std::size_t(i)].isEmpty(); ++i)
-        languages[std::size_t(i)] = first;
-    const QString& language = languages[std::size_t(offset)];
-    int start = offset;
-    while (start > 0 && languages[std::size_t(start - 1)] == language)
-        --start;
-    int end = offset + 1;
-    while (end < n && languages[std::size_t(end)] == language)
-        ++end;
-    return {start, end, language};
+    return run;
 }
 
 QString objectLanguage(QStringView text)
