@@ -1,0 +1,27 @@
+# The one time stamp every packaged file carries, so that one commit always gives the same bytes:
+# SOURCE_DATE_EPOCH when the caller sets it, else the time of the commit being built, else the time a source
+# archive recorded when it was made (its file .source-date-epoch).
+function(zorvane_source_date_epoch out)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    set(${out} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
+    return()
+  endif()
+  find_package(Git QUIET)
+  if(Git_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
+    execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+    if(NOT failed AND epoch MATCHES "^[0-9]+$")
+      set(${out} "${epoch}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  if(EXISTS "${PROJECT_SOURCE_DIR}/.source-date-epoch")
+    file(STRINGS "${PROJECT_SOURCE_DIR}/.source-date-epoch" epoch LIMIT_COUNT 1 REGEX "^[0-9]+$")
+    if(epoch)
+      set(${out} "${epoch}" PARENT_SCOPE)
+      return()
+    endif()
+  endif()
+  message(FATAL_ERROR "No time stamp for the packages: set SOURCE_DATE_EPOCH, build from a git checkout, or from a "
+                      "source archive with its .source-date-epoch")
+endfunction()
