@@ -27,7 +27,7 @@ struct TickTrace
 TickTrace traceTicks(TabStripState& s, int tab, bool press = false)
 {
     TickTrace t;
-    for (int i = 0; i < 20 && s.animation(tab).hasTimer; ++i) {
+    for (int i = 0; i < 20 && s.animation(tab).ticking(); ++i) {
         const StripEffects fx = s.tick(tab);
         const int level = press ? s.animation(tab).pressLevel : s.animation(tab).hoverLevel;
         if (fx.stopTimers == std::vector<int>{tab})
@@ -84,7 +84,7 @@ void TestPagerState::firstFadeIn()
     QCOMPARE(s.animation(2).hoverLevel, 120);
 
     // Holding under the pointer: the tick that reached the hold parked the timer, and moves on the tab keep it so.
-    QVERIFY(!s.animation(2).hasTimer);
+    QVERIFY(!s.animation(2).ticking());
     QVERIFY(s.animation(2).parked());
     for (const QPoint p : {onTab(2), onTab(2) + QPoint(30, -5), onTab(2) - QPoint(40, 0)}) {
         const StripEffects fx = s.pointerMoved(p);
@@ -122,7 +122,7 @@ void TestPagerState::fadeOutEndsBelowZero()
     QCOMPARE(t.levels, (QList<int>{100, 80, 60, 40, 20, 0, -20}));
     QVERIFY(t.stopped);
     QCOMPARE(s.animation(2).mode, AnimationMode::Idle);
-    QVERIFY(!s.animation(2).hasTimer);
+    QVERIFY(!s.animation(2).ticking());
     QCOMPARE(s.tick(2).repaint, Repaint::None); // a late tick of the discarded timer
 }
 
@@ -207,7 +207,7 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
     const StripEffects left = s.pointerLeft();
     QCOMPARE(left.repaint, Repaint::Pager);
     QCOMPARE(s.hot(), -1);
-    QVERIFY(s.animation(0).hasTimer);
+    QVERIFY(s.animation(0).ticking());
     // Still at the hold until the timer notices the pointer has gone.
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelectedHot);
     QCOMPARE(s.tick(0).repaint, Repaint::None);
@@ -223,7 +223,7 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
     QCOMPARE(chooseTabLook(c, p.visualState(2)).outline, c.BorderColorSelectedHot);
     QCOMPARE(p.pointerLeft().repaint, Repaint::Pager);
     QCOMPARE(chooseTabLook(c, p.visualState(2)).outline, c.BorderColorSelected);
-    QVERIFY(!p.animation(2).hasTimer);
+    QVERIFY(!p.animation(2).ticking());
 }
 
 void TestPagerState::sweepLeavesIndependentTimers()
@@ -239,7 +239,7 @@ void TestPagerState::sweepLeavesIndependentTimers()
         started << i;
     QCOMPARE(started, (QList<int>{0, 1, 2, 3}));
     for (int k = 0; k < 4; ++k)
-        QVERIFY(s.animation(k).hasTimer);
+        QVERIFY(s.animation(k).ticking());
 
     // Ticking one tab leaves the others where they are.
     const int before = s.animation(1).hoverLevel;
@@ -305,7 +305,7 @@ QString describe(const TabStripState& s)
                  .arg(v.hoverLevel)
                  .arg(s.animation(k).step)
                  .arg(v.pressLevel)
-                 .arg(s.animation(k).hasTimer);
+                 .arg(s.animation(k).ticking());
     }
     return d;
 }
@@ -333,7 +333,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
     QList<int> pressLevels;
     for (int round = 0; round < 40; ++round) {
         for (int k = 0; k < selected.tabCount(); ++k) {
-            if (!selected.animation(k).hasTimer)
+            if (!selected.animation(k).ticking())
                 continue;
             QCOMPARE(describe(selected.tick(k)), describe(pressed.tick(k)));
             QCOMPARE(describe(selected), describe(pressed));
