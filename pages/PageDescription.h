@@ -4,6 +4,7 @@
 
 #include "FontDesc.h"
 #include "LabelLayout.h"
+#include "TabAppearance.h"
 
 #include <QRect>
 #include <span>
@@ -29,6 +30,8 @@ struct PageDesc
     const char* name;
     std::u16string_view caption; // the tab's
     std::span<const ControlDesc> children; // in painting order
+    zh::pager::TabAppearance tab; // how its tab looks
+    zh::pager::PageAppearance surface; // how the page beneath the children looks
 };
 
 constexpr ControlDesc picture(const char* name, QRect box, TPicture picture)

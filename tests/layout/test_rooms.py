@@ -20,7 +20,7 @@ ROOMS = {
     "resources": ["zh_resources"],
     "components": ["zh_components"],
     "a11y": ["zh_a11y"],
-    "pages": ["zh_pages", "zh_page_styles"],
+    "pages": ["zh_pages"],
     "ui": ["zh_ui"],
     "app": ["zorvane-help", "zh_font_isolation"],
 }

@@ -7,7 +7,7 @@
 #include "DesignedColours.h"
 #include "PagerPainting.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,7 +29,7 @@ const QStringList HelpCaptions{QStringLiteral(u"البحث"), QStringLiteral(u"�
 QFont captionFont()
 {
     QFont font;
-    font.setPixelSize(helpPageStyles()[0].tab.Font.pixelSize);
+    font.setPixelSize(helpPages()[0].tab.Font.pixelSize);
     return font;
 }
 
@@ -39,8 +39,7 @@ QImage renderStrip(const TabStripState& s, const QStringList& captions = {})
     img.fill(Qt::magenta);
     std::vector<StripTab> tabs;
     for (int k = 0; k < s.tabCount(); ++k)
-        tabs.push_back(
-            resolveStripTab(s, k, helpPageStyles().at(std::size_t(k)).tab, captions.value(k), captionFont()));
+        tabs.push_back(resolveStripTab(s, k, helpPages()[std::size_t(k)].tab, captions.value(k), captionFont()));
     QPainter p(&img);
     paintStrip(p, img.rect(), tabs);
     return img;
@@ -369,7 +368,7 @@ void TestPagerPainting::pageSurface()
 {
     QFETCH(QPoint, at);
     QFETCH(TColor, colour);
-    static const QImage img = renderPage(helpPageStyles()[0].page, pageJoin(0));
+    static const QImage img = renderPage(helpPages()[0].surface, pageJoin(0));
     EXPECT_PIXEL(img, at, colour, 0);
 }
 
@@ -390,7 +389,7 @@ void TestPagerPainting::pageBorder()
 {
     QFETCH(QPoint, edge);
     QFETCH(QPoint, inward);
-    PageAppearance a = helpPageStyles()[0].page;
+    PageAppearance a = helpPages()[0].surface;
     a.BorderColor = rgb(0, 0, 255);
     static const QImage img = renderPage(a, std::nullopt);
     EXPECT_PIXEL(img, edge, a.BorderColor, 0);
@@ -415,7 +414,7 @@ void TestPagerPainting::joiningLine()
     QFETCH(int, from);
     QFETCH(int, to);
     // A border that differs from the page colour makes the line visible.
-    PageAppearance a = helpPageStyles()[0].page;
+    PageAppearance a = helpPages()[0].surface;
     a.BorderColor = rgb(0, 0, 255);
     const QImage img = renderPage(a, selectedTab < 0 ? std::nullopt : std::optional(pageJoin(selectedTab)));
     for (int x = 4; x < 525; ++x) { // clear of the rounded corners

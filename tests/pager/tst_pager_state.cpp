@@ -6,7 +6,7 @@
 #include "TabLook.h"
 #include "TabStripState.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QTest>
 
@@ -142,7 +142,7 @@ void TestPagerState::pressSettlesFromHotToSelected()
 {
     TabStripState s;
     runScript(s, QStringLiteral("move 325,15; settle"));
-    const TabAppearance& a = helpPageStyles()[2].tab;
+    const TabAppearance& a = helpPages()[2].tab;
     const TabLook hot = chooseTabLook(a, {false, true, false, AnimationMode::Idle, 120, 0});
 
     const StripEffects press = s.buttonPressed(MouseButton::Left, onTab(2));
@@ -191,7 +191,7 @@ void TestPagerState::interruptedPressStartsFromHotNextTime()
     QCOMPARE(s.animation(1).mode, AnimationMode::Hover);
     runScript(s, QStringLiteral("move 196,15; press L 196,15"));
     QCOMPARE(s.selected(), 1);
-    const TabAppearance& a = helpPageStyles()[1].tab;
+    const TabAppearance& a = helpPages()[1].tab;
     const TabLook look = chooseTabLook(a, s.visualState(1));
     QCOMPARE(look.lower.to, a.ColorMirrorHotTo);
     QCOMPARE(look.outline, a.BorderColorHot);
@@ -200,7 +200,7 @@ void TestPagerState::interruptedPressStartsFromHotNextTime()
 void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
 {
     TabStripState s;
-    const TabAppearance& a = helpPageStyles()[0].tab;
+    const TabAppearance& a = helpPages()[0].tab;
     runScript(s, QStringLiteral("move 67,15; settle"));
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelectedHot);
 
@@ -216,7 +216,7 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelected);
 
     // With its animation idle (after a completed press) the outline drops back at once.
-    const TabAppearance& c = helpPageStyles()[2].tab;
+    const TabAppearance& c = helpPages()[2].tab;
     TabStripState p;
     runScript(p, QStringLiteral("move 325,15; settle; press L 325,15; settle; release"));
     QCOMPARE(p.animation(2).mode, AnimationMode::Idle);
@@ -325,7 +325,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
     QCOMPARE(describe(selected), describe(pressed));
     QCOMPARE(selected.selected(), tab);
     // Drawn first in the Hot colours, whatever the hover did before.
-    const TabAppearance& a = helpPageStyles()[std::size_t(tab)].tab;
+    const TabAppearance& a = helpPages()[std::size_t(tab)].tab;
     const TabLook first = chooseTabLook(a, selected.visualState(tab));
     QCOMPARE(first.lower.to, a.ColorMirrorHotTo);
     QCOMPARE(first.outline, a.BorderColorHot);
