@@ -4,6 +4,7 @@
 
 #include "Accessibility.h"
 #include "FontIsolation.h"
+#include "PageDescription.h"
 #include "PagerGeometry.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"

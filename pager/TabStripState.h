@@ -73,7 +73,7 @@ struct TabAnimation
 class TabStripState
 {
 public:
-    explicit TabStripState(int tabCount = HelpTabCount, int clientWidth = PagerSize.width());
+    TabStripState(int tabCount, int clientWidth);
 
     // Positions are in pager coordinates.
     StripEffects pointerMoved(QPoint pos);

@@ -7,6 +7,7 @@
 #include "TabAppearance.h"
 
 #include <QRect>
+#include <QSize>
 #include <span>
 #include <string_view>
 
@@ -57,6 +58,10 @@ constexpr TFontDesc tahomaBold(int pixelSize, TColor color = clWindowText)
 
 inline constexpr TBiDiMode RightToLeft = TBiDiMode::RightToLeft;
 inline constexpr TBiDiMode LeftToRight = TBiDiMode::LeftToRight;
+
+// The help window: this many pages, one per tab, on a pager that fills a client area of this size.
+inline constexpr int HelpTabCount = 4;
+inline constexpr QSize PagerSize{531, 729};
 
 // The four pages in tab order.
 std::span<const PageDesc> helpPages();

@@ -53,12 +53,11 @@ TForm1::TForm1(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(kColor));
     setPalette(pal);
-    setFixedSize(zh::pager::PagerSize);
+    setFixedSize(PagerSize);
     move(kPosition);
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
-    AdvOfficePager1
-        = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), zh::pager::PagerSize));
+    AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), PagerSize));
     for (const PageDesc& pageDesc : helpPages()) {
         auto* page = new TAdvOfficePage(AdvOfficePager1, QLatin1String(pageDesc.name),
             QStringView(pageDesc.caption).toString(), pageDesc.tab, pageDesc.surface);

@@ -32,7 +32,7 @@ void BenchPager::stripBandRepaint_data()
 void BenchPager::stripBandRepaint()
 {
     QFETCH(QString, script);
-    TabStripState state;
+    TabStripState state(HelpTabCount, PagerSize.width());
     if (!script.isEmpty()) {
         state.pointerMoved(QPoint(tabLeft(1) + 62, 15));
         state.tick(1);

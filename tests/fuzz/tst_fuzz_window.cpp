@@ -3,6 +3,7 @@
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure
 // prints its seed and the shortest list of events found that still breaks the rule.
 
+#include "PageDescription.h"
 #include "PagerGeometry.h"
 #include "TAdvOfficePager.h"
 #include "TabStripState.h"

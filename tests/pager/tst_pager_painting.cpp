@@ -172,7 +172,7 @@ void TestPagerPainting::openingStrip()
     QFETCH(QPoint, at);
     QFETCH(TColor, colour);
     QFETCH(int, tolerance);
-    static const QImage img = renderStrip(TabStripState());
+    static const QImage img = renderStrip(TabStripState(HelpTabCount, PagerSize.width()));
     EXPECT_PIXEL(img, at, colour, tolerance);
 }
 
@@ -191,7 +191,7 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
     QFETCH(QString, script);
     QFETCH(int, tab);
     QFETCH(TColor, outline);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     const QImage img = renderStrip(s);
     const QPoint above(tabLeft(tab) + 40, 3);
@@ -202,7 +202,7 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
 void TestPagerPainting::fadingInTab()
 {
     // Second tab two ticks into its first fade-in: 40 % of the way from normal to hot.
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 196,15; tick 1; tick 1"));
     const QImage img = renderStrip(s);
     const int L = tabLeft(1);
@@ -232,7 +232,7 @@ void TestPagerPainting::hoveredTab()
     QFETCH(QString, script);
     QFETCH(int, tab);
     QFETCH(TColor, lowerFrom);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     QCOMPARE(s.hot(), tab);
     QVERIFY(s.selected() != tab);
@@ -266,7 +266,7 @@ void TestPagerPainting::selectedOutline()
     QFETCH(QString, script);
     QFETCH(TColor, top);
     QFETCH(TColor, above);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     const QImage img = renderStrip(s);
     EXPECT_PIXEL(img, QPoint(67, 4), top, 2);
@@ -277,8 +277,8 @@ void TestPagerPainting::selectedOutline()
 
 void TestPagerPainting::captionsSitInTheirBox()
 {
-    const QImage img = renderStrip(TabStripState(), HelpCaptions);
-    const QImage bare = renderStrip(TabStripState());
+    const QImage img = renderStrip(TabStripState(HelpTabCount, PagerSize.width()), HelpCaptions);
+    const QImage bare = renderStrip(TabStripState(HelpTabCount, PagerSize.width()));
     for (int k = 0; k < 4; ++k) {
         // Ink: pixels the caption changed.
         QRect ink;

@@ -73,7 +73,7 @@ private slots:
 
 void TestPagerState::firstFadeIn()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     const StripEffects enter = s.pointerMoved(onTab(2));
     QCOMPARE(enter.startTimers, std::vector<int>{2});
     QCOMPARE(s.hot(), 2);
@@ -97,7 +97,7 @@ void TestPagerState::firstFadeIn()
 
 void TestPagerState::holdParksTheTimer()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     s.pointerMoved(onTab(1));
     StripEffects fx;
     for (int i = 0; i < 6; ++i)
@@ -111,7 +111,7 @@ void TestPagerState::holdParksTheTimer()
 
 void TestPagerState::fadeOutEndsBelowZero()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle"));
     const StripEffects off = s.pointerMoved(QPoint(390, 15)); // gap after the third tab
     QCOMPARE(off.startTimers, std::vector<int>{2}); // the parked timer carries on
@@ -128,7 +128,7 @@ void TestPagerState::fadeOutEndsBelowZero()
 
 void TestPagerState::laterFadeInTakesOneTickMore()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle; move 390,15; settle"));
     QCOMPARE(s.animation(2).hoverLevel, -20);
     const StripEffects again = s.pointerMoved(onTab(2));
@@ -140,7 +140,7 @@ void TestPagerState::laterFadeInTakesOneTickMore()
 
 void TestPagerState::pressSettlesFromHotToSelected()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle"));
     const TabAppearance& a = helpPages()[2].tab;
     const TabLook hot = chooseTabLook(a, {false, true, false, AnimationMode::Idle, 120, 0});
@@ -168,7 +168,7 @@ void TestPagerState::pressSettlesFromHotToSelected()
     QCOMPARE(s.animation(2).hoverLevel, 120); // left as it was
 
     // The lower half's to-colour walks from (225, 211, 163) to the cream in five steps.
-    TabStripState replay;
+    TabStripState replay(HelpTabCount, PagerSize.width());
     runScript(replay, QStringLiteral("move 325,15; settle; press L 325,15"));
     QList<TColor> lowerTo{chooseTabLook(a, replay.visualState(2)).lower.to};
     for (int i = 0; i < 5; ++i) {
@@ -185,7 +185,7 @@ void TestPagerState::pressSettlesFromHotToSelected()
 
 void TestPagerState::interruptedPressStartsFromHotNextTime()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     // Select tab 1 and leave it two steps into its press animation.
     runScript(s, QStringLiteral("move 196,15; press L 196,15; tick 1; tick 1; move 325,15; press L 325,15"));
     QCOMPARE(s.animation(1).mode, AnimationMode::Hover);
@@ -199,7 +199,7 @@ void TestPagerState::interruptedPressStartsFromHotNextTime()
 
 void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     const TabAppearance& a = helpPages()[0].tab;
     runScript(s, QStringLiteral("move 67,15; settle"));
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelectedHot);
@@ -217,7 +217,7 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
 
     // With its animation idle (after a completed press) the outline drops back at once.
     const TabAppearance& c = helpPages()[2].tab;
-    TabStripState p;
+    TabStripState p(HelpTabCount, PagerSize.width());
     runScript(p, QStringLiteral("move 325,15; settle; press L 325,15; settle; release"));
     QCOMPARE(p.animation(2).mode, AnimationMode::Idle);
     QCOMPARE(chooseTabLook(c, p.visualState(2)).outline, c.BorderColorSelectedHot);
@@ -228,7 +228,7 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
 
 void TestPagerState::sweepLeavesIndependentTimers()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     QList<int> started;
     for (int k = 0; k < 4; ++k) {
         for (int i : s.pointerMoved(onTab(k)).startTimers)
@@ -316,7 +316,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
 {
     QFETCH(QString, setup);
     QFETCH(int, tab);
-    TabStripState pressed, selected;
+    TabStripState pressed(HelpTabCount, PagerSize.width()), selected(HelpTabCount, PagerSize.width());
     runScript(pressed, setup);
     runScript(selected, setup);
     QVERIFY(selected.selected() != tab);
@@ -360,7 +360,7 @@ void TestPagerState::selectingTheSelectedTabDoesNothing_data()
 void TestPagerState::selectingTheSelectedTabDoesNothing()
 {
     QFETCH(QString, setup);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, setup);
     const QString before = describe(s);
     const StripEffects fx = s.select(s.selected());
@@ -448,7 +448,7 @@ void TestPagerState::events()
     QFETCH(int, hot);
     QFETCH(int, pressed);
 
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, setup);
     const int selectedBefore = s.selected();
     const StripEffects fx = runEvent(s, event);
