@@ -86,7 +86,8 @@ QVariant reference(const QDBusConnection& connection, const QString& path)
 }
 
 // Qt's own list for this accessible, and Selection. Copied from Qt 6.4.2 (AtSpiAdaptor::accessibleInterfaces in
-// src/gui/accessible/linux/atspiadaptor.cpp); a Qt that lists otherwise is not wrapped (see wrapPlatformTree).
+// src/gui/accessible/linux/atspiadaptor.cpp) as far as it reaches the accessibles that have a selection here and
+// the application; the build takes this file for Qt 6.4 alone.
 QStringList interfacesOf(QAccessibleInterface* iface)
 {
     QStringList list{AccessibleInterface};
@@ -258,8 +259,8 @@ private:
     QPointer<QDBusVirtualObject> m_qtTree;
 };
 
-// Whether `tree` is Qt 6.4's tree of accessibles as this file knows it: its class, and the interfaces it lists for
-// the application, which this file's copy must list alike. Empty when it is; otherwise what differs.
+// Whether `tree` is Qt 6.4's tree of accessibles as this file knows it: of that class, and introspecting the
+// application with the interfaces this file's copy of the list gives it. Empty when it is; otherwise what differs.
 QString unlikeQtTree(QDBusVirtualObject* tree)
 {
     if (!tree)
