@@ -605,9 +605,7 @@ class ScreenReaderView(AccessibilitySession):
 
 def main():
     missing = missing_requirements()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing)
     global PAGE_TABLES
     if len(sys.argv) < 3:
         sys.exit("usage: test_atspi.py <viewer> <page-tables tool> [unittest args]")

@@ -256,9 +256,7 @@ class OrcaReadsTheViewer(atspi.AccessibilitySession):
 
 def main():
     missing = atspi.missing_requirements() + orca_session.missing()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing)
     if len(sys.argv) < 3:
         sys.exit("usage: test_orca.py <viewer> <page-tables tool> [unittest args]")
     atspi.PAGE_TABLES = sys.argv.pop(2)

@@ -2,7 +2,8 @@
 
 Test scripts are run as `/usr/bin/python3 test_x.py <viewer-binary>`; they exit
 77 (CTest's skip code) when Xvfb, openbox, xdotool or the Debian Python X
-modules are missing.
+modules are missing, or fail naming them where every test is required
+(stand_aside below).
 """
 
 import atexit
@@ -709,13 +710,48 @@ def missing_requirements():
     return missing
 
 
+# --------------------------------------------------------------------------
+# what a test lacks: a skip that says so, or, where every test is required, a failure
+
+
+# Set by CTest when the build is configured with ZORVANE_REQUIRE_ALL_TESTS, as CI's is.
+REQUIRED = os.environ.get("ZORVANE_REQUIRE_ALL_TESTS") == "1"
+
+
+def stand_aside(missing):
+    """Ends a test script that lacks what it needs, naming it: exit 77 (skipped), or 1 where every test is required."""
+    if missing:
+        if REQUIRED:
+            print("FAIL: every test is required here, and this one lacks: " + ", ".join(missing))
+            sys.exit(1)
+        print("skipped, missing: " + ", ".join(missing))
+        sys.exit(SKIP)
+
+
+def needs(test, missing):
+    """Within a test: skips it for what it lacks, or fails it where every test is required."""
+    if missing:
+        if REQUIRED:
+            test.fail("every test is required here, and this one lacks: " + ", ".join(missing))
+        test.skipTest("missing: " + ", ".join(missing))
+
+
+def _run(runner, argv):
+    """Runs the script's tests; a script any of whose tests were skipped ends with 77 and one line for each."""
+    result = unittest.main(module="__main__", argv=argv, testRunner=runner, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        for test, reason in result.skipped:
+            print("skipped: %s: %s" % (test.id(), reason))
+        sys.exit(1 if REQUIRED else SKIP)
+    sys.exit(0)
+
+
 def main():
     """Entry point of every test script: `script <viewer-binary> [unittest args]`."""
     global BINARY
-    missing = missing_requirements()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(SKIP)
+    stand_aside(missing_requirements())
     if len(sys.argv) < 2:
         print("usage: %s <path to zorvane-help> [unittest arguments]" % sys.argv[0])
         sys.exit(2)
@@ -726,4 +762,4 @@ def main():
     signal.signal(signal.SIGTERM, _raise_interrupt)
     signal.signal(signal.SIGHUP, _raise_interrupt)
     runner = unittest.TextTestRunner(resultclass=_ShowsViewerOutput, verbosity=2)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], testRunner=runner)
+    _run(runner, [sys.argv[0]] + sys.argv[2:])
