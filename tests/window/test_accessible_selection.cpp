@@ -5,10 +5,9 @@
 
 #include "Accessibility.h"
 #include "AccessibleSelection.h"
-#include "TAdvOfficePager.h"
+#include "HelpWindowFixture.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
 #include <QAccessible>
 #include <QPaintEvent>
@@ -17,8 +16,6 @@
 using zh::a11y::BridgeKind;
 
 namespace {
-
-const QPoint kOverThePage(300, 400);
 
 // The events posted on the tabs since the last clear: (event, tab index).
 std::vector<std::pair<QAccessible::Event, int>> g_tabEvents;
@@ -83,30 +80,26 @@ public:
 
 } // namespace
 
-class TestAccessibleSelection : public QObject
+class TestAccessibleSelection : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     QAccessibleInterface* tabList() const { return QAccessible::queryAccessibleInterface(pager()); }
     QAccessibleInterface* tab(int k) const { return tabList()->child(k); }
     QImage window() const { return form->grab().toImage(); }
 
-    void openWindow()
+    // The window, with the strip at rest.
+    void openResting()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseMove(form->windowHandle(), kOverThePage); // away from the tabs
-        QTRY_COMPARE(pager()->runningTimers(), 0);
+        openWindow();
+        if (!QTest::currentTestFailed())
+            QTRY_COMPARE(pager()->runningTimers(), 0);
     }
 
     // How a left press on tab k looks at the press, and once the pointer has gone and the strip rests.
     void leftPressOn(int k, QImage& pressed, QImage& settled)
     {
-        openWindow();
+        openResting();
         const QPoint at = pager()->mapTo(form.get(), tabCentre(k));
         QTest::mouseMove(form->windowHandle(), at);
         QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
@@ -152,13 +145,13 @@ private slots:
     void initTestCase() { installAccessibility(); }
     void cleanup()
     {
-        form.reset();
+        closeWindow();
         installAccessibility();
     }
 
     void theWindowIsAFrameNamedByItsCaption()
     {
-        openWindow();
+        openResting();
         QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form.get());
         QCOMPARE(frame->role(), QAccessible::Window);
         QCOMPARE(frame->text(QAccessible::Name), QStringLiteral(u"المساعدة"));
@@ -166,7 +159,7 @@ private slots:
 
     void eachTabOffersOnePressActionDescribedInArabicAndEnglish()
     {
-        openWindow();
+        openResting();
         const QString press = QAccessibleActionInterface::pressAction();
         for (int k = 0; k < 4; ++k) {
             QAccessibleActionInterface* actions = tab(k)->actionInterface();
@@ -196,7 +189,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        openWindow();
+        openResting();
         AccessibleSelection* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QCOMPARE(selection->selectedItemCount(), 1);
@@ -235,7 +228,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, before);
-        openWindow();
+        openResting();
         int shown = 0;
         if (!before.isEmpty()) {
             shown = 2;
@@ -259,7 +252,7 @@ private slots:
     // A page is always shown: nothing unselects it, and only one page can be selected.
     void theSelectionCannotBeEmptiedOrWidened()
     {
-        openWindow();
+        openResting();
         AccessibleSelection* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QVERIFY(!selection->unselect(tab(0)));
@@ -301,7 +294,7 @@ private slots:
         QFETCH(int, tab);
         const auto rules = BridgeKind(bridge);
         installAccessibility(rules, recordTabEvent);
-        openWindow();
+        openResting();
         if (from)
             pager()->selectPage(from);
         QTRY_COMPARE(pager()->runningTimers(), 0);
@@ -338,7 +331,7 @@ private slots:
     // What each tab says of its page: the page's heading where it has one, else its first line.
     void eachTabIsDescribedByWhatItsPageHolds()
     {
-        openWindow();
+        openResting();
         const QStringList expected{QStringLiteral(u"يسمح البرنامج بالبحث عن كلمة أو جملة بحثا مطابقا أو جزئيا."),
             QStringLiteral(u"إرسال الملف:"), QStringLiteral(u"كيفية النسخ"),
             QStringLiteral(u"نسعد لتلقي ملاحظاتكم، استفساراتكم، انطباعاتكم")};

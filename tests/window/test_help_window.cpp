@@ -2,14 +2,13 @@
 
 #include "Accessibility.h"
 #include "Design.h"
+#include "HelpWindowFixture.h"
 #include "PageDescription.h"
 #include "Resources.h"
-#include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -51,13 +50,10 @@ QRect inkBounds(const QImage& ink)
 
 } // namespace
 
-class TestHelpWindow : public QObject
+class TestHelpWindow : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     template <class T> T* find(const char* name) const
     {
         T* found = form->findChild<T*>(QLatin1String(name));
@@ -69,13 +65,8 @@ class TestHelpWindow : public QObject
 private slots:
     void initTestCase() { installAccessibility(); }
 
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void window()
     {

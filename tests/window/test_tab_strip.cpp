@@ -2,10 +2,9 @@
 // their timers, what each step repaints, presses, and what never changes the page.
 
 #include "Design.h"
-#include "TAdvOfficePager.h"
+#include "HelpWindowFixture.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
 #include <QPaintEvent>
 #include <QWheelEvent>
@@ -45,27 +44,18 @@ public:
 
 } // namespace
 
-class TestTabStrip : public QObject
+class TestTabStrip : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     const zh::pager::TabStripState& state() const { return pager()->stripState(); }
     QWindow* window() const { return form->windowHandle(); }
     void moveTo(QPoint pagerPos) { QTest::mouseMove(window(), pager()->mapTo(form.get(), pagerPos)); }
     QImage strip() const { return pager()->grab(stripBand()).toImage(); }
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseMove(window(), QPoint(300, 400)); // over the page, away from the tabs
-    }
-    void cleanup() { form.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void hoverFadesInOnItsOwnTimerAndOut()
     {
@@ -88,7 +78,7 @@ private slots:
             qPrintable(QStringLiteral("(%1, %2, %3)").arg(qRed(px)).arg(qGreen(px)).arg(qBlue(px))));
 
         // Onto the page: the pointer has left the pager, so the tab fades out and its timer ends.
-        QTest::mouseMove(window(), QPoint(300, 400));
+        QTest::mouseMove(window(), kOverThePage);
         QCOMPARE(state().hot(), -1);
         QTRY_COMPARE(pager()->runningTimers(), 0);
         QCOMPARE(state().animation(1).hoverLevel, -20);
@@ -131,7 +121,7 @@ private slots:
         QCOMPARE(state().animation(3).mode, zh::pager::AnimationMode::Press);
         QTRY_COMPARE(state().animation(3).mode, zh::pager::AnimationMode::Idle); // the press fade has ended
         QCOMPARE(pager()->runningTimers(), 0);
-        QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(300, 400));
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, kOverThePage);
         QCOMPARE(pager()->activePageIndex(), 3);
     }
 
