@@ -27,16 +27,11 @@ void recordTabEvent(QAccessibleEvent* event)
     g_tabEvents.emplace_back(event->type(), iface->parent()->indexOfChild(iface));
 }
 
-// How Qt 6.4's UI Automation plugin reads and drives a page tab list (qwindowsuiaselectionprovider.cpp,
-// qwindowsuiaselectionitemprovider.cpp, qwindowsuiainvokeprovider.cpp, qwindowsuiamainprovider.cpp), here
-// without Windows: a tab is selected when `focused`; Select, AddToSelection and Invoke press it; children
-// marked `invisible` are left out of the tree.
+// How Qt 6.4's UI Automation plugin reads a page tab list (qwindowsuiaselectionprovider.cpp,
+// qwindowsuiamainprovider.cpp), here without Windows: the list's selection is its tabs marked `focused`; children
+// marked `invisible` are left out of the tree. Its Select, AddToSelection and Invoke patterns come to the press
+// action, which the rows below drive; the patterns themselves run only under Wine (tests/windows/test_uia.py).
 namespace uia {
-
-bool isSelected(QAccessibleInterface* tab)
-{
-    return tab->role() == QAccessible::PageTab ? tab->state().focused : tab->state().selected;
-}
 
 QList<QAccessibleInterface*> selection(QAccessibleInterface* list)
 {
@@ -55,13 +50,6 @@ QList<QAccessibleInterface*> reachableChildren(QAccessibleInterface* list)
         if (QAccessibleInterface* child = list->child(i); child->isValid() && !child->state().invisible)
             reachable << child;
     return reachable;
-}
-
-// Select and AddToSelection on a tab or radio button, and Invoke on anything with actions: the press action.
-void press(QAccessibleInterface* tab)
-{
-    if (QAccessibleActionInterface* actions = tab->actionInterface())
-        actions->doAction(QAccessibleActionInterface::pressAction());
 }
 
 } // namespace uia
@@ -134,10 +122,9 @@ class TestAccessibleSelection : public QObject, protected HelpWindowFixture
             QTest::mouseMove(form->windowHandle(), kOverThePage);
         } else if (way == QLatin1String("press action")) {
             tab(k)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        } else if (way == QLatin1String("list selection")) {
+        } else {
+            QCOMPARE(way, QStringLiteral("list selection"));
             accessibleSelection(tabList())->select(tab(k));
-        } else { // UI Automation's Select, AddToSelection and Invoke all come to the press action
-            uia::press(tab(k));
         }
     }
 
@@ -272,13 +259,10 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("tab");
-        const QStringList ways{QStringLiteral("left press"), QStringLiteral("press action"),
-            QStringLiteral("list selection"), QStringLiteral("UIA Select"), QStringLiteral("UIA AddToSelection"),
-            QStringLiteral("UIA Invoke")};
+        const QStringList ways{
+            QStringLiteral("left press"), QStringLiteral("press action"), QStringLiteral("list selection")};
         for (BridgeKind bridge : {BridgeKind::AtSpi, BridgeKind::UiAutomation})
             for (const QString& way : ways) {
-                if (bridge == BridgeKind::AtSpi && way.startsWith(QLatin1String("UIA")))
-                    continue;
                 for (int from : {0, 2})
                     for (int k = 0; k < 4; ++k)
                         QTest::addRow("%s, %s, page %d to tab %d",
@@ -311,8 +295,6 @@ private slots:
             // UI Automation reads a tab's selection from `focused`; AT-SPI would take that for the keyboard focus.
             QCOMPARE(bool(s.focused), rules == BridgeKind::UiAutomation && k == tab);
             QCOMPARE(t->child(0)->state().invisible, k != tab);
-            if (rules == BridgeKind::UiAutomation)
-                QCOMPARE(uia::isSelected(t), k == tab);
         }
         if (rules == BridgeKind::UiAutomation) {
             QCOMPARE(uia::selection(tabList()), QList<QAccessibleInterface*>{this->tab(tab)});
