@@ -6,6 +6,7 @@
 #include "TabPoints.h"
 #include "TestMain.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <memory>
@@ -100,16 +101,29 @@ private slots:
         QVERIFY(pagePaints.rects.isEmpty());
     }
 
+    // Swept across three tabs, each tab keeps a fade of its own on a timer of its own: the two left behind fade out
+    // side by side while the last fades in, and each ends at rest; the tab never touched stays as it was. The moves
+    // are sent straight to the pager, with no event loop between them, so no tick can end a fade before it is read.
     void sweepLeavesIndependentFadesThatAllEnd()
     {
-        for (int k : {1, 2, 3})
-            moveTo(tabCentre(k));
-        QVERIFY(pager()->runningTimers() >= 2);
+        for (int k : {1, 2, 3}) {
+            const QPoint at = tabCentre(k);
+            QMouseEvent move(QEvent::MouseMove, at, pager()->mapToGlobal(at), Qt::NoButton, {}, {});
+            QApplication::sendEvent(pager(), &move);
+        }
+        QCOMPARE(state().hot(), 3);
+        QCOMPARE(pager()->runningTimers(), 3);
+        QCOMPARE(state().animation(1).step, -zh::pager::LevelStep);
+        QCOMPARE(state().animation(2).step, -zh::pager::LevelStep);
+        QCOMPARE(state().animation(3).step, +zh::pager::LevelStep);
+
         moveTo(QPoint(525, 15)); // off the tabs, still in the strip
         QCOMPARE(state().hot(), -1);
         QTRY_COMPARE(pager()->runningTimers(), 0);
-        for (int k = 0; k < 4; ++k)
-            QVERIFY(state().animation(k).hoverLevel <= 0);
+        for (int k : {1, 2, 3})
+            QCOMPARE(state().animation(k).hoverLevel, zh::pager::HoverRest);
+        QCOMPARE(state().animation(0).hoverLevel, 0);
+        QCOMPARE(state().animation(0).mode, zh::pager::AnimationMode::Idle);
     }
 
     void pressSelectsAndSettles()
