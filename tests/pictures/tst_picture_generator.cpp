@@ -45,7 +45,7 @@ QImage noise(QSize size, quint32 seed, bool partialAlpha = true)
 }
 
 // The window icon's title needs the calligraphic face; without it nothing that draws the icon can run.
-#define NEEDS_FACE()                                                                                            \
+#define NEEDS_FACE()                                                                                                   \
     do {                                                                                                               \
         if (!Calligraphy::available())                                                                                 \
             ZH_MISSING(QStringLiteral("the calligraphic face at %1 (Debian: fonts-hosny-amiri)")                       \
@@ -78,12 +78,16 @@ private slots:
     void committedFilesAreCurrent_data()
     {
         QTest::addColumn<GeneratedFile>("file");
-        NEEDS_FACE();
+        if (!Calligraphy::available()) { // one row, which says so
+            QTest::newRow("without the face") << GeneratedFile{};
+            return;
+        }
         for (const GeneratedFile& file : PictureSet::generate())
             QTest::newRow(qPrintable(file.path)) << file;
     }
     void committedFilesAreCurrent()
     {
+        NEEDS_FACE();
         QFETCH(GeneratedFile, file);
         QFile committed(QDir(QStringLiteral(ZORVANE_RESOURCES_DIR)).filePath(file.path));
         QVERIFY2(committed.open(QIODevice::ReadOnly), qPrintable(committed.fileName()));
