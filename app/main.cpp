@@ -1,6 +1,7 @@
 // Start-up: bring up the application, open the help window, run until it is closed.
 
 #include "Accessibility.h"
+#include "PagerGeometry.h"
 #include "Platform.h"
 #include "Resources.h"
 #include "StartupMessages.h"
@@ -16,6 +17,7 @@ int main(int, char**)
     int argc = 1;
     Resources::isolateFonts();
     Platform::prepare();
+    Platform::fitWindow(TForm1::DesignedPlace, zh::pager::PagerSize);
 
     StartupMessages messages(Platform::windowSystemUnavailable);
     QApplication app(argc, argv);

@@ -2,12 +2,12 @@
 
 #include "PageDescription.h"
 #include "PageStyles.h"
+#include "PagerGeometry.h"
 #include "PngRows.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
-#include "PagerGeometry.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr QPoint kPosition(797, 0);
 constexpr TColor kColor = rgb(255, 254, 230);
 constexpr TFontDesc kWindowFont{TFontFace::Tahoma, 11, false, clWindowText};
 
@@ -39,7 +38,7 @@ TForm1::TForm1(QWidget* parent)
     , m_fontsFolderPicture(Resources::fontsFolderPicture)
 {
     // The frame is what the first paint waits for, and the dearest thing in it: decode it while the window is built.
-    const QScreen* screen = QGuiApplication::screenAt(kPosition);
+    const QScreen* screen = QGuiApplication::screenAt(DesignedPlace);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -55,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
     pal.setColor(QPalette::Window, toQColor(kColor));
     setPalette(pal);
     setFixedSize(zh::pager::PagerSize);
-    move(kPosition);
+    move(DesignedPlace);
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
     AdvOfficePager1
