@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 // The per-monitor density calls of Windows 10.
 #if !defined(WINVER) || WINVER < 0x0A00
@@ -30,6 +32,31 @@ std::optional<QPoint> fittedPlace;
 QRect toQRect(const RECT& r)
 {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The monitors in the order Qt lists its screens: the primary first, then as Windows enumerates them.
+std::vector<HMONITOR> monitorsInQtsOrder()
+{
+    std::vector<HMONITOR> monitors;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+            reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    std::stable_partition(monitors.begin(), monitors.end(), [](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        return GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+    });
+    return monitors;
+}
+
+qreal monitorScale(HMONITOR monitor)
+{
+    UINT dpiX = 96, dpiY = 96;
+    return SUCCEEDED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) ? dpiX / 96.0 : 1.0;
 }
 
 } // namespace
@@ -62,9 +89,14 @@ void fitWindow(QPoint place, QSize client)
     const WindowFit::Monitor monitor{native, toQRect(info.rcMonitor), toQRect(info.rcWork)};
     const WindowFit::Fit fit
         = WindowFit::fit(monitor, {place, client, QMargins(-frame.left, -frame.top, frame.right, frame.bottom)});
-    // That monitor's factor alone: moved to another, the window takes that one's own density, never one below it.
-    if (!qFuzzyCompare(fit.ratio, native))
-        qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactor(QString::fromWCharArray(info.szDevice), fit.ratio));
+    // That monitor's ratio, and every other monitor its own: moved to another, the window takes that one's own
+    // density, never one below it. Qt 6.4 names its screens otherwise than Windows does, so they go by place.
+    if (!qFuzzyCompare(fit.ratio, native)) {
+        std::vector<qreal> ratios;
+        for (const HMONITOR monitor : monitorsInQtsOrder())
+            ratios.push_back(monitor == handle ? fit.ratio : monitorScale(monitor));
+        qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactors(ratios));
+    }
     if (fit.place != place)
         fittedPlace = fit.place;
 }

@@ -3,7 +3,7 @@
 
 #include "WindowFit.h"
 
-#include <QString>
+#include <QByteArrayList>
 #include <QtMath>
 #include <algorithm>
 
@@ -76,9 +76,12 @@ QByteArray globalFactor(qreal ratio, qreal native)
     return QByteArray::number(ratio / native, 'g', 17);
 }
 
-QByteArray screenFactor(const QString& screen, qreal ratio)
+QByteArray screenFactors(const std::vector<qreal>& ratios)
 {
-    return screen.toUtf8() + '=' + QByteArray::number(ratio, 'g', 17);
+    QByteArrayList factors;
+    for (const qreal ratio : ratios)
+        factors << QByteArray::number(ratio, 'g', 17);
+    return factors.join(';');
 }
 
 } // namespace WindowFit

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 namespace WindowFit {
 
@@ -56,8 +57,7 @@ inline constexpr const char* kUserScaleSettings[] = {"QT_SCALE_FACTOR", "QT_SCRE
 // exactly `ratio`, so that the picture made for it is chosen.
 QByteArray globalFactor(qreal ratio, qreal native);
 
-// QT_SCREEN_SCALE_FACTORS for `ratio` on the one screen named: it stands in for that screen's own, and every other
-// screen keeps its own.
-QByteArray screenFactor(const QString& screen, qreal ratio);
+// QT_SCREEN_SCALE_FACTORS giving each screen, in Qt's order, its ratio: they stand in for the screens' own.
+QByteArray screenFactors(const std::vector<qreal>& ratios);
 
 } // namespace WindowFit

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window opened on a 150 % screen too small for it there, and so drawn at 1.25 through that screen's factor
-// alone (as on Windows), then taken to a 100 % screen and back. On the other screen it is drawn at that screen's own
-// 100 %, never below, from the small frame picture; back on the first, at 1.25 from the picture made for it. Two
-// screens (two-screens.json).
+// while the other keeps its own (as on Windows), then taken to a 100 % screen and back. On the other screen it is drawn
+// at that screen's own 100 %, never below, from the small frame picture; back on the first, at 1.25 from the picture
+// made for it. Two screens (two-screens.json).
 
 #include "ScreenMoves.h"
 #include "WindowFit.h"
@@ -68,7 +68,8 @@ private slots:
 // As the viewer's start-up does it on Windows: the factor for the screen it opens on, set before the application.
 int main(int argc, char** argv)
 {
-    qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactor(kFitted, kFittedRatio));
+    // The other screen, first in Qt's order, at its own ratio.
+    qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactors({1.0, kFittedRatio}));
     Resources::isolateFonts();
     QApplication app(argc, argv);
     Resources::registerFonts();
