@@ -23,6 +23,12 @@ FRAME_CORNERS = tuple((columns[0] - _panel[0], _rows[0] - _panel[1])
 FRAME_BAND = (2, 40, 60, 660)
 
 
+def on_screen(x, rect):
+    """What of the rectangle lies on the screen, as it shows there."""
+    left, top, width, height = rect
+    return x.grab(x.root, left, top, min(width, x.width - left), min(height, x.height - top))
+
+
 def scaled(v, ratio):
     """Layout pixels to device pixels, rounded as Qt rounds them."""
     return int(v * ratio + 0.5)
@@ -83,7 +89,7 @@ class Fitted:
         g = self.viewer.win.get_geometry()
         sys.stderr.write("%dx%d, Xft.dpi %s, work area %s: outer %s ... " % (
             *self.screen, self.xft_dpi or 96, work, outer))
-        harness.save(self.viewer.window_image(), "fit", "%s-window.png" % type(self).__name__)
+        harness.save(on_screen(self.x, outer), "fit", "%s-window.png" % type(self).__name__)
         self.assertEqual((g.width, g.height), tuple(scaled(v, self.ratio) for v in CLIENT_SIZE),
                          "client size, drawn at %g" % self.ratio)
         self.assertEqual((x, y), tuple(scaled(v, self.ratio) for v in FRAME_ORIGIN), "the outer top-left corner")
@@ -131,9 +137,7 @@ class At96On1024x768(harness.SessionTestCase):
         work = self.x.work_area()
         x, y, width, height = outer = self.x.frame_rect(viewer.win)
         sys.stderr.write("%dx%d, 96 DPI, work area %s: outer %s ... " % (*self.screen, work, outer))
-        # What of it is on the screen.
-        harness.save(self.x.grab(self.x.root, x, y, self.screen[0] - x, min(height, self.screen[1] - y)),
-                     "fit", "At96On1024x768-window.png")
+        harness.save(on_screen(self.x, outer), "fit", "At96On1024x768-window.png")
         self.assertEqual(work, (0, 0, 1024, 728), "the work area the dock leaves")
         self.assertEqual((x, y), FRAME_ORIGIN, "frame's top-left corner")
         self.assertGreater(x + width, self.screen[0], "the frame reaches past the screen's right edge")
