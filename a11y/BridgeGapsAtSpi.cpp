@@ -24,8 +24,11 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -42,6 +45,45 @@ const QString ActionInterface = QStringLiteral("org.a11y.atspi.Action");
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString EventObjectInterface = QStringLiteral("org.a11y.atspi.Event.Object");
 const QString TextInterface = QStringLiteral("org.a11y.atspi.Text");
+const QString ComponentInterface = QStringLiteral("org.a11y.atspi.Component");
+
+constexpr uint WindowCoordinates = 1; // AT-SPI's coordinate types: 0 the screen's, 1 the window's
+
+// Layout pixels and the screen's, for the window an accessible is in: Qt scales a screen's places about its corner,
+// and a window's about its own.
+class Scale
+{
+public:
+    explicit Scale(QAccessibleInterface* iface)
+    {
+        if (QWindow* window = iface->window()) {
+            m_ratio = window->devicePixelRatio();
+            if (window->screen())
+                m_origin = window->screen()->geometry().topLeft();
+        }
+    }
+
+    bool dense() const { return !qFuzzyCompare(m_ratio, 1); }
+
+    // Each edge where it is drawn, so that neighbours meet as they do on the screen.
+    QRect toScreen(QRect r, uint coordinates) const
+    {
+        const QPoint origin = coordinates == WindowCoordinates ? QPoint() : m_origin;
+        const auto edge = [this](int v, int o) { return o + qRound((v - o) * m_ratio); };
+        const int left = edge(r.x(), origin.x()), top = edge(r.y(), origin.y());
+        return QRect(left, top, edge(r.x() + r.width(), origin.x()) - left, edge(r.y() + r.height(), origin.y()) - top);
+    }
+
+    QPoint fromScreen(QPoint p, uint coordinates) const
+    {
+        const QPoint origin = coordinates == WindowCoordinates ? QPoint() : m_origin;
+        return origin + QPoint(qFloor((p.x() - origin.x()) / m_ratio), qFloor((p.y() - origin.y()) / m_ratio));
+    }
+
+private:
+    qreal m_ratio = 1;
+    QPoint m_origin;
+};
 
 const QLatin1String SelectionIntrospection(R"xml(  <interface name="org.a11y.atspi.Selection">
     <property name="NSelectedChildren" type="i" access="read"/>
@@ -131,7 +173,7 @@ public:
                 selection && handleSelection(iface, selection, message, connection))
                 return true;
             if (handleActionName(iface, message, connection) || handleLocale(iface, message, connection)
-                || handleRangeExtents(iface, message, connection))
+                || handleRangeExtents(iface, message, connection) || handleScreenPixels(iface, message, connection))
                 return true;
         }
         return m_qtTree && m_qtTree->handleMessage(message, connection);
@@ -201,13 +243,81 @@ private:
             range = any ? range.united(r) : r;
             any = true;
         }
+        const uint coordinates = args.at(2).toUInt();
         if (!any)
             range = QRect(-1, -1, 0, 0);
-        else if (args.at(2).toUInt() == 1) // window coordinates
+        else if (coordinates == WindowCoordinates)
             range.translate(-windowOrigin(iface));
+        if (any)
+            range = Scale(iface).toScreen(range, coordinates);
         QDBusMessage answer = message.createReply();
         answer << range.x() << range.y() << range.width() << range.height();
         return connection.send(answer);
+    }
+
+    // The calls that take or give a place, answered here in the screen's pixels where the window is dense; Qt's
+    // bridge answers the rest, and these too where layout and screen pixels are the same.
+    static bool handleScreenPixels(
+        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        const Scale scale(iface);
+        const QString member = message.member();
+        const QVariantList args = message.arguments();
+        if (!scale.dense())
+            return false;
+        const auto send = [&](const QVariantList& values) {
+            QDBusMessage answer = message.createReply();
+            for (const QVariant& value : values)
+                answer << value;
+            return connection.send(answer);
+        };
+        const auto placed = [&](QRect r, uint coordinates) {
+            if (coordinates == WindowCoordinates)
+                r.translate(-windowOrigin(iface));
+            return scale.toScreen(r, coordinates);
+        };
+        const auto point = [&](int x, int y, uint coordinates) {
+            const QPoint p = scale.fromScreen(QPoint(x, y), coordinates);
+            return coordinates == WindowCoordinates ? p + windowOrigin(iface) : p;
+        };
+
+        if (message.interface() == ComponentInterface) {
+            if (member == QLatin1String("GetExtents") && args.size() == 1)
+                return reply(connection, message, QVariant::fromValue(placed(iface->rect(), args.at(0).toUInt())));
+            if (member == QLatin1String("GetPosition") && args.size() == 1) {
+                const QRect r = placed(iface->rect(), args.at(0).toUInt());
+                return send({r.x(), r.y()});
+            }
+            if (member == QLatin1String("GetSize") && args.isEmpty()) {
+                const QRect r = placed(iface->rect(), 0);
+                return send({r.width(), r.height()});
+            }
+            if (args.size() != 3)
+                return false;
+            const QPoint at = point(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toUInt());
+            if (member == QLatin1String("Contains"))
+                return reply(connection, message, iface->rect().contains(at));
+            if (member == QLatin1String("GetAccessibleAtPoint")) {
+                // The innermost object there, as Qt's bridge finds it.
+                QAccessibleInterface* found = nullptr;
+                for (QAccessibleInterface* child = iface->childAt(at.x(), at.y()); child;
+                     child = child->childAt(at.x(), at.y()))
+                    found = child;
+                return reply(connection, message, reference(connection, pathOf(found)));
+            }
+            return false;
+        }
+        QAccessibleTextInterface* text = iface->textInterface();
+        if (!text || message.interface() != TextInterface)
+            return false;
+        if (member == QLatin1String("GetCharacterExtents") && args.size() == 2) {
+            const QRect r = placed(text->characterRect(args.at(0).toInt()), args.at(1).toUInt());
+            return send({r.x(), r.y(), r.width(), r.height()});
+        }
+        if (member == QLatin1String("GetOffsetAtPoint") && args.size() == 3)
+            return reply(connection, message,
+                text->offsetAtPoint(point(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toUInt())));
+        return false;
     }
 
     static QPoint windowOrigin(QAccessibleInterface* iface)

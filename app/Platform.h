@@ -2,6 +2,8 @@
 
 // What differs between the desktops the viewer runs on. One implementation per platform, chosen by the build.
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -12,10 +14,15 @@ namespace Platform {
 // desktop (which window system to use, a session bus that never answers, a missing runtime folder).
 void prepare();
 
+// Before the application object exists, after prepare(): the density the window is drawn at and its place, from
+// what the desktop reports about the monitor it opens on (`place` and `client` as laid out), so that away from
+// 96 DPI it opens whole inside the work area. Qt scaling the user set stands.
+void fitWindow(QPoint place, QSize client);
+
 // The one line to print when the window system cannot be reached.
 QString windowSystemUnavailable();
 
-// Once the window exists, before it is shown: what it may ask of the window manager.
+// Once the window exists, before it is shown: what it may ask of the window manager, and the place fitWindow chose.
 void decorate(QWidget& window);
 
 } // namespace Platform

@@ -1,12 +1,19 @@
 // Linux desktops: X11 directly or through Xwayland, native Wayland only without an X display.
 
 #include "Platform.h"
+#include "WindowFit.h"
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <dbus/dbus.h>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -18,6 +25,121 @@ constexpr auto kBusAnswerLimit = 250ms;
 
 // An address libdbus refuses at once, so that Qt's bridge gives up without waiting.
 constexpr char kNoBus[] = "unix:path=/dev/null";
+
+// Long enough for a loaded window manager to tell its frame, short enough that nobody waits for a window.
+constexpr auto kFrameAnswerLimit = 250ms;
+
+// Qt always grants resizing in the Motif hints; the window is fixed in size, so it asks to be moved and closed only.
+enum : uint32_t { FlagFunctions = 1, FlagDecorations = 2 };
+enum : uint32_t { FuncMove = 4, FuncClose = 32 };
+enum : uint32_t { DecorBorder = 2, DecorTitle = 8 };
+constexpr uint32_t kMotifHints[5]
+    = {FlagFunctions | FlagDecorations, FuncMove | FuncClose, DecorBorder | DecorTitle, 0, 0};
+
+// Where the window goes once it exists, when fitWindow moved it from the design's place.
+std::optional<QPoint> fittedPlace;
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T> Reply<T> reply(T* answer)
+{
+    return Reply<T>(answer, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const auto answer = reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(strlen(name)), name), nullptr));
+    return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A property's 32-bit values, or its bytes for format 8.
+template <typename T> std::vector<T> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name)
+{
+    const auto answer = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr));
+    if (!answer || answer->format != 8 * sizeof(T))
+        return {};
+    const auto* values = static_cast<const T*>(xcb_get_property_value(answer.get()));
+    return std::vector<T>(values, values + xcb_get_property_value_length(answer.get()) / sizeof(T));
+}
+
+// Xft.dpi from the resources on the root, as Qt reads it for every screen; 96 where unset.
+int xftDpi(xcb_connection_t* connection, xcb_window_t root)
+{
+    const std::vector<char> resources = property<char>(connection, root, XCB_ATOM_RESOURCE_MANAGER);
+    for (const QByteArray& line : QByteArray(resources.data(), qsizetype(resources.size())).split('\n')) {
+        if (line.startsWith("Xft.dpi:")) {
+            bool ok = false;
+            const int dpi = line.mid(8).trimmed().toInt(&ok);
+            if (ok && dpi > 0)
+                return dpi;
+        }
+    }
+    return 96;
+}
+
+// The work area of the current desktop, as the window manager publishes it; the whole root without one.
+QRect workArea(xcb_connection_t* connection, const xcb_screen_t* screen)
+{
+    const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    const auto desktops = property<uint32_t>(connection, screen->root, atom(connection, "_NET_WORKAREA"));
+    const auto current = property<uint32_t>(connection, screen->root, atom(connection, "_NET_CURRENT_DESKTOP"));
+    const std::size_t at = 4 * (current.empty() ? 0 : current.front());
+    if (desktops.size() < at + 4)
+        return whole;
+    return QRect(int(desktops[at]), int(desktops[at + 1]), int(desktops[at + 2]), int(desktops[at + 3])) & whole;
+}
+
+// The frame the window manager will draw around a window that asks for what ours asks, told through
+// _NET_REQUEST_FRAME_EXTENTS for a window that is never shown. None where the manager does not say.
+QMargins frameExtents(xcb_connection_t* connection, const xcb_screen_t* screen)
+{
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const auto supported = property<uint32_t>(connection, screen->root, atom(connection, "_NET_SUPPORTED"));
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return {};
+
+    const xcb_window_t probe = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, probe, motif, motif, 32, 5, kMotifHints);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = probe;
+    message.type = request;
+    xcb_send_event(connection, false, screen->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kFrameAnswerLimit;
+    bool told = false;
+    while (!told && !xcb_connection_has_error(connection)) {
+        while (auto event = reply(xcb_poll_for_event(connection))) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == probe
+                && change->atom == extents)
+                told = true;
+        }
+        const auto now = Clock::now();
+        if (told || now >= deadline)
+            break;
+        pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&wait, 1, int(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
+    }
+    const auto sides = told ? property<uint32_t>(connection, probe, extents) : std::vector<uint32_t>();
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    if (sides.size() != 4)
+        return {};
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
 
 bool isSet(const char* name)
 {
@@ -88,6 +210,36 @@ void prepare()
     }
 }
 
+void fitWindow(QPoint place, QSize client)
+{
+    // Under X11 only, where the window keeps the place it asks for; a user's own Qt scaling stands.
+    if (!isSet("DISPLAY") || !qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb")).startsWith(u"xcb"))
+        return;
+    for (const char* setting : WindowFit::kUserScaleSettings) {
+        if (isSet(setting))
+            return;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    // Xft.dpi holds for every screen of the display alike, so Qt's global factor sets the one density on all of
+    // them: a window moved to another monitor keeps the density it opened with.
+    const qreal native = xftDpi(connection, screen->root) / 96.0;
+    if (!qFuzzyCompare(native, 1)) {
+        const WindowFit::Monitor monitor{
+            native, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels), workArea(connection, screen)};
+        const WindowFit::Fit fit = WindowFit::fit(monitor, {place, client, frameExtents(connection, screen)});
+        if (!qFuzzyCompare(fit.ratio, native))
+            qputenv("QT_SCALE_FACTOR", WindowFit::globalFactor(fit.ratio, native));
+        if (fit.place != place)
+            fittedPlace = fit.place;
+    }
+    xcb_disconnect(connection);
+}
+
 QString windowSystemUnavailable()
 {
     const char* display = std::getenv("DISPLAY");
@@ -98,26 +250,19 @@ QString windowSystemUnavailable()
 
 void decorate(QWidget& window)
 {
-    // Qt always grants resizing in the Motif hints; the window is fixed in size, so it asks to be moved and
-    // closed only.
     // Only on X11 itself: other platforms (Wayland, offscreen) may answer the interface without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    enum : uint32_t { FlagFunctions = 1, FlagDecorations = 2 };
-    enum : uint32_t { FuncMove = 4, FuncClose = 32 };
-    enum : uint32_t { DecorBorder = 2, DecorTitle = 8 };
-    const uint32_t hints[5] = {FlagFunctions | FlagDecorations, FuncMove | FuncClose, DecorBorder | DecorTitle, 0, 0};
+    if (fittedPlace)
+        window.move(*fittedPlace);
     xcb_connection_t* connection = x11->connection();
-    const auto name = QByteArrayLiteral("_MOTIF_WM_HINTS");
-    xcb_intern_atom_reply_t* atom
-        = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, name.size(), name.data()), nullptr);
-    if (!atom)
+    const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE)
         return;
     xcb_change_property(
-        connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom, atom->atom, 32, 5, hints);
+        connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), motif, motif, 32, 5, kMotifHints);
     xcb_flush(connection);
-    std::free(atom);
 }
 
 } // namespace Platform

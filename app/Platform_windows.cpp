@@ -1,15 +1,105 @@
 // Windows: the small caption bar of a tool window, with a taskbar button of its own all the same.
 
 #include "Platform.h"
+#include "WindowFit.h"
 
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// The per-monitor density calls of Windows 10.
+#if !defined(WINVER) || WINVER < 0x0A00
+#undef WINVER
+#define WINVER 0x0A00
+#endif
 #include <windows.h>
+
+#include <shellscalingapi.h>
+
+namespace {
+
+// What decorate() gives the window and Qt turns into its native styles: a popup with a small caption and a close
+// button, and a taskbar button of its own.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
+
+// Where the window goes once it exists, when fitWindow moved it from the design's place.
+std::optional<QPoint> fittedPlace;
+
+QRect toQRect(const RECT& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The monitors in the order Qt lists its screens: the primary first, then as Windows enumerates them.
+std::vector<HMONITOR> monitorsInQtsOrder()
+{
+    std::vector<HMONITOR> monitors;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+            reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    std::stable_partition(monitors.begin(), monitors.end(), [](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        return GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+    });
+    return monitors;
+}
+
+qreal monitorScale(HMONITOR monitor)
+{
+    UINT dpiX = 96, dpiY = 96;
+    return SUCCEEDED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) ? dpiX / 96.0 : 1.0;
+}
+
+} // namespace
 
 namespace Platform {
 
 void prepare() { }
+
+void fitWindow(QPoint place, QSize client)
+{
+    // A user's own Qt scaling stands.
+    for (const char* setting : WindowFit::kUserScaleSettings) {
+        if (qEnvironmentVariableIsSet(setting))
+            return;
+    }
+    // The monitor the design's place lies on: the program is per-monitor aware from its manifest on, so what
+    // Windows reports here is in the monitor's own pixels.
+    const HMONITOR handle = MonitorFromPoint(POINT{place.x(), place.y()}, MONITOR_DEFAULTTONEAREST);
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    UINT dpiX = 96, dpiY = 96;
+    if (!handle || !GetMonitorInfoW(handle, &info) || FAILED(GetDpiForMonitor(handle, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)))
+        return;
+    const qreal native = dpiX / 96.0;
+    if (qFuzzyCompare(native, 1))
+        return;
+    // The frame Windows draws at the monitor's density, whatever density Qt draws the client area at.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, kStyle, false, kExStyle, dpiX);
+    const WindowFit::Monitor monitor{native, toQRect(info.rcMonitor), toQRect(info.rcWork)};
+    const WindowFit::Fit fit
+        = WindowFit::fit(monitor, {place, client, QMargins(-frame.left, -frame.top, frame.right, frame.bottom)});
+    // That monitor's ratio, and every other monitor its own: moved to another, the window takes that one's own
+    // density, never one below it. Qt 6.4 names its screens otherwise than Windows does, so they go by place.
+    if (!qFuzzyCompare(fit.ratio, native)) {
+        std::vector<qreal> ratios;
+        for (const HMONITOR monitor : monitorsInQtsOrder())
+            ratios.push_back(monitor == handle ? fit.ratio : monitorScale(monitor));
+        qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactors(ratios));
+    }
+    if (fit.place != place)
+        fittedPlace = fit.place;
+}
 
 QString windowSystemUnavailable()
 {
@@ -20,6 +110,8 @@ void decorate(QWidget& window)
 {
     // A tool window's caption, a close button only, and a frame that does not resize. New flags make a new
     // window, which keeps its place only when told again.
+    if (fittedPlace)
+        window.move(*fittedPlace);
     const QPoint place = window.pos();
     window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "FontIsolation.h"
+#include "PageDescription.h"
 #include "Platform.h"
 #include "Resources.h"
 #include "StartupMessages.h"
@@ -17,6 +18,7 @@ int main(int, char**)
     int argc = 1;
     Platform::isolateFonts();
     Platform::prepare();
+    Platform::fitWindow(TForm1::DesignedPlace, PagerSize);
 
     StartupMessages messages(Platform::windowSystemUnavailable);
     QApplication app(argc, argv);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QPoint kPosition(797, 0);
 constexpr TColor kColor = rgb(255, 254, 230);
 constexpr TFontDesc kWindowFont{TFontFace::Tahoma, 11, false, clWindowText};
 
@@ -38,7 +37,7 @@ TForm1::TForm1(QWidget* parent)
     , m_fontsFolderPicture(Resources::fontsFolderPicture)
 {
     // The frame is what the first paint waits for, and the dearest thing in it: decode it while the window is built.
-    const QScreen* screen = QGuiApplication::screenAt(kPosition);
+    const QScreen* screen = QGuiApplication::screenAt(DesignedPlace);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -54,7 +53,7 @@ TForm1::TForm1(QWidget* parent)
     pal.setColor(QPalette::Window, toQColor(kColor));
     setPalette(pal);
     setFixedSize(PagerSize);
-    move(kPosition);
+    move(DesignedPlace);
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
     AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), PagerSize));

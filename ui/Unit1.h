@@ -15,6 +15,9 @@ public:
     // Builds the whole component tree from the page descriptions in one pass.
     explicit TForm1(QWidget* parent = nullptr);
 
+    // The outer top-left corner as laid out, in layout pixels.
+    static constexpr QPoint DesignedPlace{797, 0};
+
     TAdvOfficePager* AdvOfficePager1 = nullptr;
 
     void FormShow(QObject* Sender);

@@ -193,6 +193,8 @@ def steady_client_image(viewer, rounds=3):
 class AccessibilitySession(harness.SessionTestCase):
     """A private accessibility bus with libatspi on it, and how each tab looks once clicked."""
 
+    takes_pressed_looks = True  # whether the class needs each tab's look once clicked
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -207,7 +209,7 @@ class AccessibilitySession(harness.SessionTestCase):
             # Method calls wait 0.8 s by default: too little on a loaded machine.
             Atspi.set_timeout(int(harness.REPLY_TIMEOUT * 1000), int(APPEAR_TIMEOUT * 1000))
             cls.before_viewers()
-            cls.pressed_looks = pressed_looks(cls.x)
+            cls.pressed_looks = pressed_looks(cls.x) if cls.takes_pressed_looks else None
         except BaseException:
             cls.tearDownClass()
             raise

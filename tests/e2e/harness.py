@@ -20,7 +20,7 @@ import time
 import unittest
 
 try:
-    from Xlib import X, XK, display as xdisplay, error as xerror
+    from Xlib import X, XK, Xutil, display as xdisplay, error as xerror
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent
     from PIL import Image, ImageChops
@@ -145,10 +145,16 @@ def poll(predicate, timeout, what, interval=0.05):
 
 
 class XSession:
-    """Xvfb on a display of its own, openbox managing it, and a connection."""
+    """Xvfb on a display of its own, openbox managing it, and a connection.
 
-    def __init__(self, width=1600, height=900):
+    xft_dpi, if given, is published as the desktop's Xft.dpi before any client starts; reserved, if given, is the
+    height a dock window at the bottom reserves with _NET_WM_STRUT_PARTIAL, as a panel or taskbar does.
+    """
+
+    def __init__(self, width=1600, height=900, xft_dpi=None, reserved=0):
         self.width, self.height = width, height
+        self.xft_dpi, self.reserved = xft_dpi, reserved
+        self.dock = None
         self.tmp = tempfile.mkdtemp(prefix="zorvane-e2e-")
         self.xvfb = self.openbox = None
         self.d = None
@@ -192,6 +198,35 @@ class XSession:
             self.openbox = _spawn(["openbox", "--sm-disable"], self.env, log)
         self._wait_wm_ready()
         self._prime_keyboard()
+        if self.xft_dpi is not None:
+            self.root.change_property(self.atom("RESOURCE_MANAGER"), self.atom("STRING"), 8,
+                                      b"Xft.dpi:\t%d\n" % self.xft_dpi)
+        if self.reserved:
+            self._reserve_bottom(self.reserved)
+
+    def _reserve_bottom(self, height):
+        """A dock along the bottom edge, reserving `height` rows; returns once openbox's work area leaves them."""
+        self.dock = self.root.create_window(0, self.height - height, self.width, height, 0, X.CopyFromParent,
+                                            background_pixel=self.d.screen().black_pixel)
+        self.dock.change_property(self.atom("_NET_WM_WINDOW_TYPE"), self.atom("ATOM"), 32,
+                                  [self.atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        self.dock.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), self.atom("CARDINAL"), 32,
+                                  [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, self.width - 1])
+        self.dock.change_property(self.atom("_NET_WM_STRUT"), self.atom("CARDINAL"), 32, [0, 0, 0, height])
+        # Where it asks to be; openbox would otherwise place it as it places any new window.
+        self.dock.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition, x=0, y=self.height - height)
+        self.dock.map()
+        self.d.sync()
+        wanted = (0, 0, self.width, self.height - height)
+        poll(lambda: self.work_area() == wanted, APPEAR_TIMEOUT, "openbox's work area to leave the dock %s" % (wanted,))
+        poll(lambda: self.frame_rect(self.dock) == (0, self.height - height, self.width, height), APPEAR_TIMEOUT,
+             "the dock along the bottom edge")
+
+    def work_area(self):
+        """The current desktop's work area (x, y, width, height) as the window manager publishes it."""
+        areas = self.prop(self.root, "_NET_WORKAREA") or []
+        desktop = (self.prop(self.root, "_NET_CURRENT_DESKTOP") or [0])[0]
+        return tuple(areas[4 * desktop:4 * desktop + 4]) or None
 
     def _read_display_number(self, fd):
         data = b""
@@ -647,10 +682,12 @@ class SessionTestCase(unittest.TestCase):
     """One X session per test class; one fresh viewer per test."""
 
     screen = (1600, 900)
+    xft_dpi = None  # the desktop's Xft.dpi, if any
+    reserved = 0  # rows a dock reserves at the bottom
 
     @classmethod
     def setUpClass(cls):
-        cls.x = XSession(*cls.screen)
+        cls.x = XSession(*cls.screen, xft_dpi=cls.xft_dpi, reserved=cls.reserved)
 
     @classmethod
     def tearDownClass(cls):

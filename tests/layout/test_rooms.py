@@ -22,7 +22,7 @@ ROOMS = {
     "a11y": ["zh_a11y"],
     "pages": ["zh_pages"],
     "ui": ["zh_ui"],
-    "app": ["zorvane-help", "zh_font_isolation"],
+    "app": ["zorvane-help", "zh_font_isolation", "zh_window_fit"],
 }
 SOURCE_ENDINGS = (".h", ".cpp", ".h.in")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -322,6 +322,113 @@ for _dpi in DENSITIES:
     globals()[_name] = type(_name, (UnderWine, unittest.TestCase), {"dpi": _dpi})
 
 
+class FitsTheWorkArea:
+    """The window on a screen whose bottom a dock reserves (_NET_WM_STRUT_PARTIAL, which openbox publishes in
+    _NET_WORKAREA and Wine takes for the monitor's work area), at a density where the design's size may not fit:
+    whole inside the work area at the ratio expected. A TestCase class per screen follows below."""
+
+    screen, reserved, dpi, ratio = (1920, 1080), 72, 144, 1.25
+
+    @classmethod
+    def setUpClass(cls):
+        end_wine()
+        cls.x = harness.XSession(*cls.screen, reserved=cls.reserved)
+        cls.env = dict(WINE_ENV, DISPLAY=cls.x.display_name)
+        wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(cls.dpi),
+             "/f", env=cls.env)
+        end_wine(kill=False)
+
+    @classmethod
+    def tearDownClass(cls):
+        end_wine()
+        cls.x.close()
+
+    def setUp(self):
+        self.log_path = os.path.join(self.x.tmp, "wine-fit-%d.log" % self.dpi)
+        with open(self.log_path, "w") as log:
+            self.proc = subprocess.Popen(["wine", EXE], env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                                         stdin=subprocess.DEVNULL)
+        self.addCleanup(self._stop)
+        harness.poll(lambda: UnderWine._find_window(self), harness.APPEAR_TIMEOUT, "the window under Wine")
+        self.facts = harness.poll(self._facts, harness.APPEAR_TIMEOUT, "the window's facts from Windows")
+
+    _stop, output = UnderWine._stop, UnderWine.output
+
+    def _facts(self):
+        run = subprocess.run(["wine", FACTS], env=self.env, capture_output=True, text=True, timeout=60)
+        if run.returncode != 0:
+            return None
+        facts = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
+        return {k: [int(n, 0) for n in v.split()] for k, v in facts.items() if k != "owner"}
+
+    def test_whole_inside_the_work_area_at_the_ratio(self):
+        outer, client, work = self.facts["outer"], self.facts["client"], self.facts["work"]
+        sys.stderr.write("%dx%d at LogPixels %d, work area %s: outer %s, client %s ... " % (
+            *self.screen, self.dpi, work, outer, client))
+        self.assertEqual(tuple(work), self.x.work_area(), "Wine's work area and openbox's")
+        self.assertEqual(tuple(client[2:]), tuple(scaled(v, self.ratio) for v in CLIENT_SIZE),
+                         "client size: drawn at %g" % self.ratio)
+        self.assertLessEqual(abs(outer[0] - scaled(FRAME_ORIGIN[0], self.ratio)), 1, "the outer left edge")
+        # Where Qt draws at another ratio than the monitor's, Windows's frame in its pixels meets Qt's layout pixels
+        # within one.
+        self.assertLessEqual(outer[1], 1, "the outer top edge")
+        self.assertTrue(work[0] <= outer[0] and outer[0] + outer[2] <= work[0] + work[2] and work[1] <= outer[1]
+                        and outer[1] + outer[3] <= work[1] + work[3],
+                        "the outer rectangle %s inside the work area %s" % (outer, work))
+
+    def test_last_line_on_screen_a_press_switches_and_closing_ends_with_0(self):
+        x, y, w, h = self.facts["client"]
+        grab = lambda: self.x.grab(self.x.root, x, y, w, h)  # noqa: E731
+        centre = tuple(scaled(v, self.ratio) for v in (1 + 529 // 2, 26 + 701 // 2))
+        harness.poll(lambda: grab().getpixel(centre) == PANEL_COLOUR, harness.APPEAR_TIMEOUT,
+                     "the first frame under Wine", interval=0.1)
+        client = UnderWine.steady(grab)
+        harness.save(self.x.grab(self.x.root, *self.facts["outer"]), "wine-fit", "%d-window.png" % self.dpi)
+        # The lowest text on the first page (the end of the French menu path), drawn, above the work area's end.
+        texts = [c for c in harness.page_tables()[0]["children"] if c["kind"] == "text"]
+        lowest = max(texts, key=lambda c: c["box"][1] + c["box"][3])
+        foot = lowest["box"][1] + lowest["box"][3]
+        top, bottom = (scaled(PAGE_RECT[1] + v, self.ratio)
+                       for v in (foot - lowest["box"][3] // len(lowest["lines"]), foot))
+        work = self.facts["work"]
+        self.assertLessEqual(y + bottom, work[1] + work[3], "%s's last line's foot on the screen" % lowest["name"])
+        self.assertTrue(any(is_ink(client.getpixel((i, j))) for j in range(top, bottom) for i in range(w)),
+                        "%s's last line drawn" % lowest["name"])
+        # Tab 3 pressed where it is drawn: it shows selected.
+        probe = (scaled(harness.TAB_LEFTS[2] + 62, self.ratio), scaled(10, self.ratio))
+        self.x.move_pointer(x + scaled(harness.TAB_LEFTS[2] + 62, self.ratio), y + scaled(15, self.ratio))
+        self.x.button(1, True)
+        self.x.button(1, False)
+        harness.poll(lambda: grab().getpixel(probe) == PAGE_COLOUR, harness.APPEAR_TIMEOUT, "tab 3 to show selected",
+                     interval=0.1)
+        self.x.park_pointer()
+        self.assertFalse(harness.same_image(UnderWine.steady(grab), client), "the page after the press")
+        win = harness.poll(lambda: UnderWine._find_window(self), harness.APPEAR_TIMEOUT, "the window")
+        msg = harness.xevent.ClientMessage(window=win, client_type=self.x.atom("WM_PROTOCOLS"),
+                                           data=(32, [self.x.atom("WM_DELETE_WINDOW"), harness.X.CurrentTime, 0, 0, 0]))
+        win.send_event(msg, event_mask=0)
+        self.x.d.sync()
+        try:
+            code = self.proc.wait(harness.EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.fail("still running %.0f s after the close:\n%s" % (harness.EXIT_TIMEOUT, self.output()))
+        self.assertEqual(code, 0, "exit code; output:\n" + self.output())
+
+
+class FitsAt144On1920x1080(FitsTheWorkArea, unittest.TestCase):
+    """Too tall at its own 150 %: the largest picture ratio that fits."""
+    screen, reserved, dpi, ratio = (1920, 1080), 72, 144, 1.25
+
+
+class FitsAt120On1920x1080(FitsTheWorkArea, unittest.TestCase):
+    """It fits at the monitor's own 125 %, at 996 physical."""
+    screen, reserved, dpi, ratio = (1920, 1080), 72, 120, 1.25
+
+
+class FitsAt192On2560x1440(FitsTheWorkArea, unittest.TestCase):
+    screen, reserved, dpi, ratio = (2560, 1440), 96, 192, 1.5
+
+
 def main():
     global EXE, FACTS
     EXE, FACTS = harness.windows_arguments(3, __doc__)

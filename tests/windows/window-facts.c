@@ -25,5 +25,12 @@ int wmain(void)
     printf("outer: %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
     printf("client: %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
     printf("dpi: %u\n", GetDpiForWindow(hwnd));
+    /* The work area of the monitor it is on: what a taskbar or dock leaves free. */
+    MONITORINFO monitor;
+    ZeroMemory(&monitor, sizeof monitor);
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        printf("work: %ld %ld %ld %ld\n", monitor.rcWork.left, monitor.rcWork.top,
+               monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top);
     return 0;
 }
