@@ -149,8 +149,8 @@ def main():
         upstream, holders, expression = upstream_notice(notice, name, licences)
         out.append("Files: " + " ".join(f"resources/fonts/{f}" for f in faces)
                    + "\nCopyright: " + "\n ".join(holders) + f"\nLicense: {expression}"
-                   + f"\nComment: Made from {upstream}: cut down to the characters the viewer shows and renamed."
-                   + f" Notice: resources/fonts/{os.path.basename(notice)}.")
+                   + f"\nComment: Embedded in the viewer. Made from {upstream}: cut down to the characters the viewer"
+                   + f" shows and renamed. Notice in the source: resources/fonts/{os.path.basename(notice)}.")
 
     # The libraries, grouped by the copyright file that describes them.
     multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
