@@ -30,6 +30,8 @@ packages=(
   qt6-base-private-dev strace valgrind
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
+  # the package's copyright file (read from Debian's own), and Debian's checks of the package and the source tree
+  python3-debian lintian devscripts reuse
 )
 # Optional groups, one flag each.
 fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)

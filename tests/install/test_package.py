@@ -57,10 +57,13 @@ class Package(harness.SessionTestCase):
         self.assertEqual(files, [
             "/usr/bin/zorvane-help",
             "/usr/share/applications/zorvane-help.desktop",
+            "/usr/share/doc/zorvane-help/changelog.gz",
+            "/usr/share/doc/zorvane-help/copyright",
             "/usr/share/icons/hicolor/128x128/apps/zorvane-help.png",
             "/usr/share/icons/hicolor/256x256/apps/zorvane-help.png",
             "/usr/share/icons/hicolor/48x48/apps/zorvane-help.png",
             "/usr/share/icons/hicolor/64x64/apps/zorvane-help.png",
+            "/usr/share/man/man1/zorvane-help.1.gz",
             "/usr/share/metainfo/example.zorvane.Help.metainfo.xml",
         ])
 
