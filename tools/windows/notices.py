@@ -99,7 +99,8 @@ class QtSource:
         normal = Path(os.path.normpath(here))
         if (self.root / normal).is_file():
             return normal
-        candidates = [p for p in self.by_name.get(Path(spelled).name, []) if p.as_posix().endswith(spelled)]
+        candidates = [p for p in self.by_name.get(Path(spelled).name, [])
+                      if ('/' + p.as_posix()).endswith('/' + spelled.lstrip('./'))]
         return candidates[0] if len(candidates) == 1 else None
 
     def closure(self, units):
