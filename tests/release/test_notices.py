@@ -27,11 +27,23 @@ QT_SOURCE = {
     'debian/copyright': 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n'
                         'Files: *\nCopyright: 2016-2022 The Qt Company Ltd.\n 2015 Someone Else\n'
                         'License: LGPL-3 or GPL-2\n',
-    'LICENSE.LGPL3': 'LGPL 3 text\n',
+    'LICENSES/LGPL-3.0-only.txt': 'LGPL 3 text\n',
+    'LICENSES/GPL-3.0-only.txt': 'GPL 3 text\n',
     'src/corelib/tools/qcryptographichash.cpp': '#include "qcryptographichash.h"\n'
                                                 '#include "../../3rdparty/sha3/KeccakSponge.c"\n',
     'src/corelib/tools/qcryptographichash.h': '',
-    'src/corelib/text/qstring.cpp': '#include <qunicodetables_p.h>\n',
+    'src/corelib/text/qstring.cpp': '#include <qunicodetables_p.h>\n#include "../../3rdparty/md4c/md4c.h"\n',
+    # Code for another platform, and declarations only: neither puts the piece into the executable.
+    'src/corelib/global/qsimd.cpp': '#ifdef Q_OS_LINUX\n#  include "../../testlib/3rdparty/valgrind_p.h"\n#endif\n',
+    'src/testlib/3rdparty/valgrind_p.h': '',
+    'src/testlib/3rdparty/qt_attribution.json': '''{"Id": "valgrind", "Name": "Valgrind", "Files": "valgrind_p.h",
+      "LicenseId": "BSD-4-Clause", "LicenseFile": "VALGRIND_LICENSE.txt", "Copyright": "Julian Seward"}''',
+    'src/testlib/3rdparty/VALGRIND_LICENSE.txt': 'BSD 4 text\n',
+    'src/3rdparty/md4c/md4c.h': '',
+    'src/3rdparty/md4c/md4c.c': '',
+    'src/3rdparty/md4c/qt_attribution.json': '''{"Id": "md4c", "Name": "MD4C", "LicenseId": "MIT",
+      "LicenseFile": "LICENSE.md", "Copyright": "Martin Mitas"}''',
+    'src/3rdparty/md4c/LICENSE.md': 'MIT text, Mitas\n',
     'src/corelib/text/qunicodetables_p.h': '',
     'src/corelib/text/qt_attribution.json': '''[{"Id": "ucd", "Name": "UCD", "Files": "notes",
       "Files": "qunicodetables_p.h", "License": "Unicode", "LicenseId": "Unicode-DFS-2016",
@@ -54,6 +66,11 @@ Joan Daemen"},
       "LicenseId": "Zlib", "LicenseFile": "LICENSE", "Copyright": "(C) 1995-2022 Jean-loup Gailly and Mark Adler"}''',
     'src/3rdparty/zlib/LICENSE': 'zlib licence text\n',
     'src/3rdparty/zlib/src/adler32.c': '',
+    # A second file of that name: the archive, libQt6BundledZLIB.a, says which one was compiled.
+    'src/3rdparty/freetype/src/gzip/adler32.c': '',
+    'src/3rdparty/freetype/qt_attribution.json': '''{"Id": "freetype", "Name": "FreeType", "LicenseId": "FTL",
+      "LicenseFile": "LICENSE.txt", "Copyright": "David Turner"}''',
+    'src/3rdparty/freetype/LICENSE.txt': 'FTL text\n',
     'src/3rdparty/harfbuzz-ng/qt_attribution.json': '''{"Id": "harfbuzz-ng", "Name": "HarfBuzz-NG",
       "LicenseId": "MIT", "LicenseFile": "COPYING", "Copyright": "Copyright 2010 Google, Inc."}''',
     'src/3rdparty/harfbuzz-ng/COPYING': 'MIT text, Google\n',
@@ -84,7 +101,8 @@ def link_map(members, build):
 
 BASE = [(f'{PREFIX}/lib/libQt6Core.a', 'qcryptographichash.cpp.obj', 0x400),
         (f'{PREFIX}/lib/libQt6Core.a', 'qstring.cpp.obj', 0x800),
-        (f'{PREFIX}/lib/libQt6BundledZlib.a', 'adler32.c.obj', 0x40),
+        (f'{PREFIX}/lib/libQt6Core.a', 'qsimd.cpp.obj', 0x100),
+        (f'{PREFIX}/lib/libQt6BundledZLIB.a', 'adler32.c.obj', 0x40),
         (RUNTIME, 'libwinpthread_la-thread.o', 0x200)]
 
 
@@ -129,7 +147,8 @@ class NoticesTest(unittest.TestCase):
         expected = [
             # (origin, licence, a holder, a text it must bring along)
             ('LICENSE', 'GPL-3.0-or-later', '2026 The Zorvane help authors', 'GNU GENERAL PUBLIC LICENSE'),
-            ('the Qt source: debian/copyright (Files: *) and LICENSE.LGPL3', 'LGPL-3.0-only',
+            ('the Qt source: debian/copyright (Files: *), LICENSES/LGPL-3.0-only.txt, LICENSES/GPL-3.0-only.txt',
+             'LGPL-3.0-only',
              '2015 Someone Else', 'LGPL 3 text\n'),
             ('the Qt source: src/3rdparty/sha3/qt_attribution.json (sha3_endian)', 'BSD-2-Clause',
              'Copyright (c) 1998-2013, Brian Gladman', 'BSD 2 text, Gladman\n'),
@@ -153,7 +172,7 @@ class NoticesTest(unittest.TestCase):
                 self.assertIn(holder, piece.copyright)
                 self.assertTrue(any(text in licences[f] for f in piece.files), (piece.files, text))
                 self.assertIn(holder, notice)
-        for absent in ('libjpeg', 'HarfBuzz', 'Unused', 'HelpUI', 'HelpSans'):
+        for absent in ('libjpeg', 'HarfBuzz', 'Unused', 'HelpUI', 'HelpSans', 'Valgrind', 'MD4C', 'FreeType'):
             self.assertNotIn(absent, notice)
         self.assertNotIn('IJG text\n', licences.values())
         self.assertEqual(len(set(licences.values())), len(licences), 'one file per licence text')
@@ -164,7 +183,7 @@ class NoticesTest(unittest.TestCase):
             ('harfbuzz linked', BASE + [(f'{PREFIX}/lib/libQt6BundledHarfbuzz.a', 'hb-blob.cc.obj', 0x100)],
              'HarfBuzz-NG', 'MIT text, Google\n', True),
             # Pulled in, but every section of it dropped by the link: not in the executable.
-            ('zlib collected away', [m if 'Zlib' not in m[0] else m[:2] + (0,) for m in BASE],
+            ('zlib collected away', [m if 'ZLIB' not in m[0] else m[:2] + (0,) for m in BASE],
              '(C) 1995-2022 Jean-loup Gailly', 'zlib licence text\n', False),
         ]
         for name, members, holder, text, present in cases:

@@ -24,7 +24,15 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 COMPILED = ('.c', '.cc', '.cpp', '.cxx')
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+CONDITION = re.compile(r'^\s*#\s*(ifdef|ifndef|if|elif|else|endif)\b\s*(.*)')
+# What the preprocessor knows of the target, for the includes a platform guards: Windows, and none of the others.
+# Any other condition counts as true, so that a doubt names a piece rather than leaves it out.
+TARGET_DEFINED = {'_WIN32', '_WIN64', 'Q_OS_WIN', 'Q_OS_WIN32', 'Q_OS_WIN64', '__MINGW32__', '__MINGW64__', 'Q_CC_MINGW'}
+TARGET_UNDEFINED = {'Q_OS_LINUX', '__linux__', 'Q_OS_UNIX', 'Q_OS_DARWIN', 'Q_OS_MACOS', 'Q_OS_MAC', '__APPLE__',
+                    'Q_OS_IOS', 'Q_OS_ANDROID', 'Q_OS_WASM', 'Q_OS_QNX', 'Q_OS_VXWORKS', 'Q_OS_INTEGRITY',
+                    'Q_OS_FREEBSD', 'Q_OS_NETBSD', 'Q_OS_OPENBSD', 'Q_OS_HURD', 'Q_OS_SOLARIS', '__unix__'}
+KNOWN_TEST = re.compile(r'^!?\s*defined\s*\(?\s*(\w+)\s*\)?$')
 # Sections of the map: the kept input sections are listed in the memory map, one line each (or two, when a long
 # section name pushes the numbers onto the next line).
 KEPT_SECTION = re.compile(r'^\s+(?:\S+\s+)?0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$')
@@ -64,6 +72,13 @@ def linked_inputs(map_text):
     return inputs
 
 
+def same_library(candidates, archive):
+    """Of source files with one name, those in a folder named like the archive (libQt6BundledZLIB.a: .../zlib/)."""
+    key = re.sub(r'^(lib)?(qt6)?(bundled)?', '', Path(archive).stem.lower())
+    keys = {key, key[1:] if key.startswith('q') else key}
+    return [c for c in candidates if any(k and k in part.lower() for k in keys for part in c.parts[:-1])]
+
+
 def unit_name(member):
     """The source file an object was compiled from, as CMake names objects (qstring.cpp.obj)."""
     for suffix in ('.obj', '.o'):
@@ -71,6 +86,10 @@ def unit_name(member):
             stem = member[:-len(suffix)]
             return stem if stem.endswith(COMPILED) else None
     return None
+
+
+def is_header(path):
+    return Path(path).suffix in ('.h', '.hh', '.hpp', '.hxx')
 
 
 def read_attribution(path):
@@ -108,14 +127,47 @@ class QtSource:
         that name a file of this source), to any depth."""
         seen = set(units)
         todo = list(units)
+        self.parents = {}
         while todo:
             rel = todo.pop()
-            for spelled in INCLUDE.findall(self.text(rel)):
+            for spelled in self.target_includes(self.text(rel)):
                 found = self.resolve_include(rel, spelled)
-                if found is not None and found not in seen:
-                    seen.add(found)
-                    todo.append(found)
+                if found is not None:
+                    self.parents.setdefault(found, set()).add(rel)
+                    if found not in seen:
+                        seen.add(found)
+                        todo.append(found)
         return seen
+
+    @staticmethod
+    def target_includes(text):
+        """The includes a Windows build reads: those under a guard that names another platform are skipped."""
+        stack = []  # per open #if: (this branch taken, the condition was known)
+        includes = []
+        for line in text.splitlines():
+            m = CONDITION.match(line)
+            if m:
+                word, rest = m.group(1), m.group(2).split('//')[0].split('/*')[0].strip()
+                if word in ('ifdef', 'ifndef', 'if'):
+                    name = rest if word != 'if' else (KNOWN_TEST.match(rest).group(1) if KNOWN_TEST.match(rest) else '')
+                    negate = word == 'ifndef' or (word == 'if' and rest.startswith('!'))
+                    if name in TARGET_DEFINED or name in TARGET_UNDEFINED:
+                        stack.append(((name in TARGET_DEFINED) != negate, True))
+                    else:
+                        stack.append((True, False))
+                elif word == 'else' and stack:
+                    taken, known = stack.pop()
+                    stack.append((not taken if known else True, known))
+                elif word == 'elif' and stack:
+                    stack[-1] = (True, False)
+                elif word == 'endif' and stack:
+                    stack.pop()
+                continue
+            if all(taken for taken, _ in stack):
+                m = INCLUDE.match(line)
+                if m:
+                    includes.append(m.group(1))
+        return includes
 
 
 def entry_files(src, json_dir, entry):
@@ -176,6 +228,8 @@ def qt_pieces(src, inputs, qt_prefix, qt_version):
         if name is None:
             continue
         found = src.by_name.get(name, [])
+        if len(found) > 1:
+            found = same_library(found, archive) or found
         if not found:
             unresolved.append(name)  # generated at Qt's build time (resources, moc), not in the source
         for rel in found:
@@ -186,16 +240,23 @@ def qt_pieces(src, inputs, qt_prefix, qt_version):
     pieces = []
     debian_copyright = src.text(Path('debian/copyright'))
     stanza = main_stanza(debian_copyright) if debian_copyright else None
-    lgpl = src.text(Path('LICENSE.LGPL3'))
+    # Qt's licence texts, in the REUSE folder of its source: the LGPL, and the GPL it adds its permissions to.
+    texts = [(name, src.text(Path('LICENSES', f'{name}.txt'))) for name in ('LGPL-3.0-only', 'GPL-3.0-only')]
+    missing = [name for name, text in texts if not text]
     archives = sorted({os.path.basename(a) for a, _ in qt_inputs if a.endswith('.a')})
     if qt_inputs:
+        if missing or not stanza:
+            raise SystemExit(f'notices.py: the Qt source {src.root} lacks ' +
+                             ', '.join([f'LICENSES/{m}.txt' for m in missing] + ([] if stanza else
+                                       ['a debian/copyright with a "Files: *" stanza'])))
+        offered = stanza['License'].split('\n')[0]
         pieces.append(Piece(
-            name='Qt (qtbase: Qt Core, Qt GUI, Qt Widgets and the Windows platform plugin)',
+            name='Qt (qtbase)',
             version=qt_version,
-            copyright=holders(stanza['Copyright']) if stanza else ['The Qt Company Ltd. and other contributors'],
-            licence='LGPL-3.0-only (Qt is also offered under GPL-2.0-only and GPL-3.0-only)',
-            texts=[('LGPL-3.0-only.txt', lgpl)] if lgpl else [],
-            origin='the Qt source: debian/copyright (Files: *) and LICENSE.LGPL3',
+            copyright=holders(stanza['Copyright']),
+            licence=f'LGPL-3.0-only, taken here from the choice its source offers ({offered})',
+            texts=texts,
+            origin='the Qt source: debian/copyright (Files: *), LICENSES/LGPL-3.0-only.txt, LICENSES/GPL-3.0-only.txt',
             through=archives))
 
     for json_path in sorted(src.root.rglob('qt_attribution.json')):
@@ -203,7 +264,12 @@ def qt_pieces(src, inputs, qt_prefix, qt_version):
         for entry in read_attribution(json_path):
             files = entry_files(src, json_dir, entry)
             hit_compiled = sorted(str(f) for f in files & compiled)
-            hit_included = sorted(str(f) for f in (files & reached) - compiled)
+            # Included code counts; a header only when the entry names it (a data table, say) and a source file,
+            # not another header, includes it: declarations alone put nothing into the executable.
+            named = {f for f in files if 'Files' in entry or 'Path' in entry}
+            hit_included = sorted(str(f) for f in (files & reached) - compiled
+                                  if not is_header(f) or (f in named and any(
+                                      not is_header(p) for p in src.parents.get(f, ()))))
             if not hit_compiled and not hit_included:
                 continue
             texts = []

@@ -114,7 +114,8 @@ def write_zip(path, files, epoch):
             info = zipfile.ZipInfo(name, date_time=when)
             info.create_system = 3  # Unix, so that the permissions below are read
             info.external_attr = (0o755 if name.endswith('.exe') else 0o644) << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
+            # The source archive is compressed already.
+            info.compress_type = zipfile.ZIP_STORED if name.endswith('.xz') else zipfile.ZIP_DEFLATED
             archive.writestr(info, files[name], compresslevel=9)
 
 
