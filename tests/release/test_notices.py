@@ -91,7 +91,8 @@ def link_map(members, build):
               ' .text          0x0000000140001000       0x50 ' + f'{build}/app/CMakeFiles/main.cpp.obj',
               '                0x0000000140001000                main',
               ' *fill*         0x0000000140001050       0x10 ',
-              ' .text          0x0000000140001060       0x20 ' + f'{build}/resources/libzh_resources.a(qrc_fonts.cpp.obj)']
+              # The build's own objects as ninja names them, from the build folder.
+              ' .text          0x0000000140001060       0x20 resources/CMakeFiles/res.dir/./.rcc/qrc_fonts.cpp.obj']
     for n, (archive, member, size) in enumerate(members):
         # Every other one with its section name on a line of its own, as ld writes long names.
         numbers = f'0x{0x140002000 + n * 0x100:016x}{size:>#11x} {archive}({member})'

@@ -64,8 +64,9 @@ def linked_inputs(map_text):
         if not in_memory_map:
             continue
         m = KEPT_SECTION.match(line)
-        # Only files: the map also lists what the linker script itself fills in (LONG 0x0, dll stuff).
-        if m and int(m.group(1), 16) > 0 and m.group(2).startswith('/'):
+        # Only files, given from the root or from the build folder: the map also lists what the linker script
+        # itself fills in (LONG 0x0, dll stuff).
+        if m and int(m.group(1), 16) > 0 and '/' in m.group(2) and ' ' not in m.group(2).strip():
             path = m.group(2).strip()
             member = MEMBER.match(path)
             inputs.add((member.group(1), member.group(2)) if member else (path, None))
@@ -305,7 +306,7 @@ def runtime_pieces(inputs, qt_prefix, build_dir):
     prefix = os.path.normpath(qt_prefix) + os.sep
     build = os.path.realpath(build_dir) + os.sep
     by_package = {}
-    for archive, _ in sorted(inputs):
+    for archive in sorted({a for a, _ in inputs}):
         normal = os.path.normpath(archive)
         if normal.startswith(prefix) or os.path.realpath(normal).startswith(build) or not os.path.isabs(normal):
             continue
