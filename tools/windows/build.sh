@@ -21,6 +21,12 @@ qt=${ZORVANE_WINDOWS_QT:-$(tools/windows/build-qt.sh)}
 # SOURCE_DATE_EPOCH if set, else the commit's time, else the source archive's (cmake/SourceDateEpoch.cmake).
 SOURCE_DATE_EPOCH=$(sed -n 's/^ *"source_date_epoch": \([0-9]*\).*/\1/p' "$build/zorvane-release.json")
 export SOURCE_DATE_EPOCH
+# A new time stamp changes no input file: make again what carries it, the resource data and the link.
+if [ "$(cat "$build/.source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  find "$build" -path '*/.rcc/qrc_*.cpp' -delete
+  rm -f "$build/zorvane-help.exe"
+  echo "$SOURCE_DATE_EPOCH" >"$build/.source-date-epoch"
+fi
 cmake --build "$build" --target zorvane-help
 # What the tests under Wine ask Windows about the window.
 x86_64-w64-mingw32-gcc -municode -Os -Wall -Wextra -s -o "$build/window-facts.exe" tests/windows/window-facts.c
