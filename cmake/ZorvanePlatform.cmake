@@ -43,8 +43,10 @@ function(zorvane_link_standalone target)
         return()
     endif()
     if(MINGW)
-        # The C++ runtime and threads linked in, what is never reached dropped, symbols stripped.
-        target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all)
+        # The C++ runtime and threads linked in, what is never reached dropped, symbols stripped. The link map
+        # says what went in, for the notices (tools/windows/notices.py).
+        set(map "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map")
+        target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all "LINKER:-Map=${map}")
     endif()
     # Qt links every platform plugin it has into a static build; the desktop's own is the one needed.
     if(COMMAND qt_import_plugins AND TARGET Qt6::QWindowsIntegrationPlugin)
@@ -62,6 +64,20 @@ function(zorvane_add_platform_files target)
             target_link_options(${target} PRIVATE /MANIFEST:NO)
         endif()
         zorvane_link_standalone(${target})
+        if(MINGW)
+            # What tools/windows/release.py needs to know of this build to make the release archive.
+            include(${PROJECT_SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
+            zorvane_source_date_epoch(epoch)
+            file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/zorvane-release.json CONTENT "{
+      \"version\": \"${PROJECT_VERSION}\",
+      \"source_date_epoch\": ${epoch},
+      \"source_dir\": \"${PROJECT_SOURCE_DIR}\",
+      \"qt_prefix\": \"${QT6_INSTALL_PREFIX}\",
+      \"exe\": \"$<TARGET_FILE:${target}>\",
+      \"map\": \"$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map\"
+    }
+    ")
+        endif()
     elseif(UNIX AND NOT APPLE)
         include(GNUInstallDirs)
         zorvane_generate_desktop_entry(${target} entry)

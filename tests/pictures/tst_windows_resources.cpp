@@ -246,7 +246,7 @@ private slots:
         }
     }
 
-    // The file and product version, and no other field: no company, description or copyright.
+    // The file and product version, the product's and its authors' names, and its copyright and licence.
     void versionInformation()
     {
         const auto resource = find(resources, kVersion, 1);
@@ -274,8 +274,13 @@ private slots:
                     strings.insert(value.key, textValue(value));
             }
         }
+        // The names and the copyright the release archive's README.txt and NOTICE give, and no other field.
         const QString version = QStringLiteral(ZORVANE_VERSION);
-        QCOMPARE(strings, (QMap<QString, QString>{{"FileVersion", version}, {"ProductVersion", version}}));
+        const QMap<QString, QString> expected{{"CompanyName", "The Zorvane help authors"},
+            {"FileDescription", "Zorvane Help"}, {"FileVersion", version},
+            {"LegalCopyright", "Copyright 2026 The Zorvane help authors. GPL-3.0-or-later."},
+            {"ProductName", "Zorvane Help"}, {"ProductVersion", version}};
+        QCOMPARE(strings, expected);
     }
 };
 

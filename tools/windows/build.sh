@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the viewer for Windows: one self-contained zorvane-help.exe, against a Qt for Windows that
-# tools/windows/build-qt.sh builds once into a cache folder (about 25 minutes on two cores the first time).
+# tools/windows/build-qt.sh builds once into a cache folder (about 25 minutes on two cores the first time), and
+# the release archive beside it: zorvane-help-<version>-windows.zip (tools/windows/release.py).
 #
 #   tools/windows/build.sh [build-dir] [-DSETTING=value...]     # default build-windows/
+#
+# ZORVANE_WINDOWS_QT=<folder> builds against a Qt for Windows installed there instead (with its source package in
+# <folder>/source/, which the notices are read from).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-windows
@@ -10,9 +14,19 @@ if (($#)) && [[ $1 != -* ]]; then
   build=$1
   shift
 fi
-qt=$(tools/windows/build-qt.sh)
+qt=${ZORVANE_WINDOWS_QT:-$(tools/windows/build-qt.sh)}
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null
+# Every time stamp the tools write (the PE header, the resources, Qt's resource data) is the one configure chose:
+# SOURCE_DATE_EPOCH if set, else the commit's time, else the source archive's (cmake/SourceDateEpoch.cmake).
+SOURCE_DATE_EPOCH=$(sed -n 's/^ *"source_date_epoch": \([0-9]*\).*/\1/p' "$build/zorvane-release.json")
+export SOURCE_DATE_EPOCH
+# A new time stamp changes no input file: make again what carries it, the resource data and the link.
+if [ "$(cat "$build/.source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  find "$build" -path '*/.rcc/qrc_*.cpp' -delete
+  rm -f "$build/zorvane-help.exe"
+  echo "$SOURCE_DATE_EPOCH" >"$build/.source-date-epoch"
+fi
 cmake --build "$build" --target zorvane-help
 # What the tests under Wine ask Windows about the window.
 x86_64-w64-mingw32-gcc -municode -Os -Wall -Wextra -s -o "$build/window-facts.exe" tests/windows/window-facts.c
@@ -22,4 +36,5 @@ mkdir -p "$build/uia-core"
 x86_64-w64-mingw32-gcc -shared -Os -Wall -Wextra -s -o "$build/uia-core/uiautomationcore.dll" tests/windows/uia-core.c \
   -lole32 -loleaut32 -luuid
 x86_64-w64-mingw32-gcc -municode -Os -Wall -Wextra -s -o "$build/uia-tree.exe" tests/windows/uia-tree.c
-ls -l "$build/zorvane-help.exe"
+/usr/bin/python3 tools/windows/release.py "$build" >/dev/null
+ls -l "$build/zorvane-help.exe" "$build"/zorvane-help-*-windows.zip

@@ -1,0 +1,206 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The notices generator against a small made-up Qt source and link maps: what the map says was linked, and only
+that, is named, with its holders and its licence text; a piece added to or dropped from the link changes them.
+
+  test_notices.py <source-dir>
+"""
+
+import contextlib
+import io
+import os
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SOURCE = Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(SOURCE / 'tools' / 'windows'))
+import notices  # noqa: E402
+
+PREFIX = '/fixture/qt'
+# A Debian archive every machine that builds for Windows has; the notices take its package's copyright file.
+RUNTIME = '/usr/x86_64-w64-mingw32/lib/libwinpthread.a'
+
+QT_SOURCE = {
+    'debian/copyright': 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n'
+                        'Files: *\nCopyright: 2016-2022 The Qt Company Ltd.\n 2015 Someone Else\n'
+                        'License: LGPL-3 or GPL-2\n',
+    'LICENSES/LGPL-3.0-only.txt': 'LGPL 3 text\n',
+    'LICENSES/GPL-3.0-only.txt': 'GPL 3 text\n',
+    'src/corelib/tools/qcryptographichash.cpp': '#include "qcryptographichash.h"\n'
+                                                '#include "../../3rdparty/sha3/KeccakSponge.c"\n',
+    'src/corelib/tools/qcryptographichash.h': '',
+    'src/corelib/text/qstring.cpp': '#include <qunicodetables_p.h>\n#include "../../3rdparty/md4c/md4c.h"\n',
+    # Code for another platform, and declarations only: neither puts the piece into the executable.
+    'src/corelib/global/qsimd.cpp': '#ifdef Q_OS_LINUX\n#  include "../../testlib/3rdparty/valgrind_p.h"\n#endif\n',
+    'src/testlib/3rdparty/valgrind_p.h': '',
+    'src/testlib/3rdparty/qt_attribution.json': '''{"Id": "valgrind", "Name": "Valgrind", "Files": "valgrind_p.h",
+      "LicenseId": "BSD-4-Clause", "LicenseFile": "VALGRIND_LICENSE.txt", "Copyright": "Julian Seward"}''',
+    'src/testlib/3rdparty/VALGRIND_LICENSE.txt': 'BSD 4 text\n',
+    'src/3rdparty/md4c/md4c.h': '',
+    'src/3rdparty/md4c/md4c.c': '',
+    'src/3rdparty/md4c/qt_attribution.json': '''{"Id": "md4c", "Name": "MD4C", "LicenseId": "MIT",
+      "LicenseFile": "LICENSE.md", "Copyright": "Martin Mitas"}''',
+    'src/3rdparty/md4c/LICENSE.md': 'MIT text, Mitas\n',
+    'src/corelib/text/qunicodetables_p.h': '',
+    'src/corelib/text/qt_attribution.json': '''[{"Id": "ucd", "Name": "UCD", "Files": "notes",
+      "Files": "qunicodetables_p.h", "License": "Unicode", "LicenseId": "Unicode-DFS-2016",
+      "LicenseFile": "UNICODE_LICENSE.txt", "Copyright": "Copyright (C) 1991-2021 Unicode, Inc."}]''',
+    'src/corelib/text/UNICODE_LICENSE.txt': 'Unicode licence text\n',
+    'src/3rdparty/sha3/KeccakSponge.c': '#include "brg_endian.h"\n',
+    'src/3rdparty/sha3/brg_endian.h': '',
+    'src/3rdparty/sha3/KeccakUnused.c': '',
+    'src/3rdparty/sha3/qt_attribution.json': '''[
+      {"Id": "sha3_endian", "Name": "brg_endian", "Files": "brg_endian.h", "LicenseId": "BSD-2-Clause",
+       "LicenseFile": "BRG_ENDIAN_LICENSE", "Copyright": "Copyright (c) 1998-2013, Brian Gladman"},
+      {"Id": "sha3_keccak", "Name": "Keccak", "Files": "KeccakSponge.c", "LicenseId": "CC0-1.0",
+       "LicenseFile": "CC0_LICENSE", "Copyright": "Guido Bertoni,
+Joan Daemen"},
+      {"Id": "sha3_unused", "Name": "Unused", "Files": "KeccakUnused.c", "LicenseId": "MIT",
+       "LicenseFile": "CC0_LICENSE", "Copyright": "nobody"}]''',
+    'src/3rdparty/sha3/BRG_ENDIAN_LICENSE': 'BSD 2 text, Gladman\n',
+    'src/3rdparty/sha3/CC0_LICENSE': 'CC0 text\n',
+    'src/3rdparty/zlib/qt_attribution.json': '''{"Id": "zlib", "Name": "zlib", "Version": "1.2.13",
+      "LicenseId": "Zlib", "LicenseFile": "LICENSE", "Copyright": "(C) 1995-2022 Jean-loup Gailly and Mark Adler"}''',
+    'src/3rdparty/zlib/LICENSE': 'zlib licence text\n',
+    'src/3rdparty/zlib/src/adler32.c': '',
+    # A second file of that name: the archive, libQt6BundledZLIB.a, says which one was compiled.
+    'src/3rdparty/freetype/src/gzip/adler32.c': '',
+    'src/3rdparty/freetype/qt_attribution.json': '''{"Id": "freetype", "Name": "FreeType", "LicenseId": "FTL",
+      "LicenseFile": "LICENSE.txt", "Copyright": "David Turner"}''',
+    'src/3rdparty/freetype/LICENSE.txt': 'FTL text\n',
+    'src/3rdparty/harfbuzz-ng/qt_attribution.json': '''{"Id": "harfbuzz-ng", "Name": "HarfBuzz-NG",
+      "LicenseId": "MIT", "LicenseFile": "COPYING", "Copyright": "Copyright 2010 Google, Inc."}''',
+    'src/3rdparty/harfbuzz-ng/COPYING': 'MIT text, Google\n',
+    'src/3rdparty/harfbuzz-ng/src/hb-blob.cc': '',
+    'src/3rdparty/libjpeg/qt_attribution.json': '''{"Id": "libjpeg", "Name": "libjpeg", "LicenseId": "IJG",
+      "LicenseFile": "LICENSE", "Copyright": "Thomas G. Lane"}''',
+    'src/3rdparty/libjpeg/LICENSE': 'IJG text\n',
+    'src/3rdparty/libjpeg/src/jcapimin.c': '',
+}
+
+
+def link_map(members, build):
+    """A map in ld's form: archive members pulled in, then the memory map of the sections kept."""
+    lines = ['Archive member included to satisfy reference by file (symbol)', '']
+    lines += [f'{archive}({member})\n                              x.obj (symbol)' for archive, member, _ in members]
+    lines += ['', 'Discarded input sections', '', 'Memory Configuration', '', 'Linker script and memory map', '',
+              f'LOAD {build}/app/main.cpp.obj',
+              ' .text          0x0000000140001000       0x50 ' + f'{build}/app/CMakeFiles/main.cpp.obj',
+              '                0x0000000140001000                main',
+              ' *fill*         0x0000000140001050       0x10 ',
+              # The build's own objects as ninja names them, from the build folder.
+              ' .text          0x0000000140001060       0x20 resources/CMakeFiles/res.dir/./.rcc/qrc_fonts.cpp.obj']
+    for n, (archive, member, size) in enumerate(members):
+        # Every other one with its section name on a line of its own, as ld writes long names.
+        numbers = f'0x{0x140002000 + n * 0x100:016x}{size:>#11x} {archive}({member})'
+        lines += [f' .text$long_section_name_{n}', f'                {numbers}'] if n % 2 else [f' .text          {numbers}']
+    return '\n'.join(lines) + '\n'
+
+
+BASE = [(f'{PREFIX}/lib/libQt6Core.a', 'qcryptographichash.cpp.obj', 0x400),
+        (f'{PREFIX}/lib/libQt6Core.a', 'qstring.cpp.obj', 0x800),
+        (f'{PREFIX}/lib/libQt6Core.a', 'qsimd.cpp.obj', 0x100),
+        (f'{PREFIX}/lib/libQt6BundledZLIB.a', 'adler32.c.obj', 0x40),
+        (RUNTIME, 'libwinpthread_la-thread.o', 0x200)]
+
+
+class NoticesTest(unittest.TestCase):
+    def setUp(self):
+        if not Path(RUNTIME).exists():
+            self.fail(f'{RUNTIME} is missing: install mingw-w64-x86-64-dev (tools/install-deps.sh --windows)')
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = Path(self.dir.name)
+        self.qt = self.root / 'qt-source'
+        for rel, text in QT_SOURCE.items():
+            (self.qt / rel).parent.mkdir(parents=True, exist_ok=True)
+            (self.qt / rel).write_text(text, encoding='utf-8')
+        self.build = self.root / 'build'
+        (self.build / 'resources' / '.rcc').mkdir(parents=True)
+        (self.build / 'resources' / '.rcc' / 'fonts.qrc').write_text(
+            '<RCC><qresource prefix="/fonts"><file alias="HelpArabic-Regular.ttf">'
+            f'{SOURCE}/resources/fonts/HelpArabic-Regular.ttf</file></qresource></RCC>\n')
+        (self.build / 'resources' / '.rcc' / 'pictures.qrc').write_text(
+            '<RCC><qresource prefix="/pictures"><file>/x/HelpUI-Bold.ttf</file></qresource></RCC>\n')
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_generator(self, members, name):
+        map_path = self.root / f'{name}.map'
+        map_path.write_text(link_map(members, self.build))
+        out = self.root / name
+        args = ['--map', str(map_path), '--qt-prefix', PREFIX, '--qt-source', str(self.qt), '--qt-version',
+                '6.4.2+dfsg-10', '--build', str(self.build), '--source-dir', str(SOURCE), '--out', str(out)]
+        with contextlib.redirect_stdout(io.StringIO()):
+            pieces = notices.write(notices.argparse.Namespace(**{
+                a[2:].replace('-', '_'): v for a, v in zip(args[::2], args[1::2])}, product='zorvane-help',
+                verbose=False))
+        notice = (out / 'NOTICE').read_text(encoding='utf-8')
+        licences = {p.name: p.read_text(encoding='utf-8') for p in (out / 'LICENSES').iterdir()}
+        return pieces, notice, licences
+
+    def test_named_pieces_are_those_linked(self):
+        pieces, notice, licences = self.run_generator(BASE, 'base')
+        origins = [p.origin for p in pieces]
+        expected = [
+            # (origin, licence, a holder, a text it must bring along)
+            ('LICENSE', 'GPL-3.0-or-later', '2026 The Zorvane help authors', 'GNU GENERAL PUBLIC LICENSE'),
+            ('the Qt source: debian/copyright (Files: *), LICENSES/LGPL-3.0-only.txt, LICENSES/GPL-3.0-only.txt',
+             'LGPL-3.0-only',
+             '2015 Someone Else', 'LGPL 3 text\n'),
+            ('the Qt source: src/3rdparty/sha3/qt_attribution.json (sha3_endian)', 'BSD-2-Clause',
+             'Copyright (c) 1998-2013, Brian Gladman', 'BSD 2 text, Gladman\n'),
+            ('the Qt source: src/3rdparty/sha3/qt_attribution.json (sha3_keccak)', 'CC0-1.0', 'Joan Daemen',
+             'CC0 text\n'),
+            ('the Qt source: src/3rdparty/zlib/qt_attribution.json (zlib)', 'Zlib',
+             '(C) 1995-2022 Jean-loup Gailly and Mark Adler', 'zlib licence text\n'),
+            ('the Qt source: src/corelib/text/qt_attribution.json (ucd)', 'Unicode-DFS-2016',
+             'Copyright (C) 1991-2021 Unicode, Inc.', 'Unicode licence text\n'),
+            ('resources/fonts/COPYING.HelpArabic', 'GPL-2.0-or-later', '2004-2007 GNUIran.org <webmaster@gnuiran.org>',
+             'Version 2, June 1991'),
+            ('Debian: /usr/share/doc/mingw-w64-x86-64-dev/copyright', 'ZPL-2.1', '2009-2016 the mingw-w64 project',
+             'Upstream-Name: mingw-w64'),
+        ]
+        if not (SOURCE / 'LICENSE').exists():
+            expected[0] = ('LICENSE is missing: Debian\'s common GPL-3 text',) + expected[0][1:]
+        self.assertEqual(origins, [e[0] for e in expected])
+        for piece, (origin, licence, holder, text) in zip(pieces, expected):
+            with self.subTest(origin):
+                self.assertTrue(piece.licence.startswith(licence), piece.licence)
+                self.assertIn(holder, piece.copyright)
+                self.assertTrue(any(text in licences[f] for f in piece.files), (piece.files, text))
+                self.assertIn(holder, notice)
+        for absent in ('libjpeg', 'HarfBuzz', 'Unused', 'HelpUI', 'HelpSans', 'Valgrind', 'MD4C', 'FreeType'):
+            self.assertNotIn(absent, notice)
+        self.assertNotIn('IJG text\n', licences.values())
+        self.assertEqual(len(set(licences.values())), len(licences), 'one file per licence text')
+
+    def test_a_piece_added_or_dropped_changes_the_notices(self):
+        _, base_notice, base_licences = self.run_generator(BASE, 'base')
+        cases = [
+            ('harfbuzz linked', BASE + [(f'{PREFIX}/lib/libQt6BundledHarfbuzz.a', 'hb-blob.cc.obj', 0x100)],
+             'HarfBuzz-NG', 'MIT text, Google\n', True),
+            # Pulled in, but every section of it dropped by the link: not in the executable.
+            ('zlib collected away', [m if 'ZLIB' not in m[0] else m[:2] + (0,) for m in BASE],
+             '(C) 1995-2022 Jean-loup Gailly', 'zlib licence text\n', False),
+        ]
+        for name, members, holder, text, present in cases:
+            with self.subTest(name):
+                _, notice, licences = self.run_generator(members, name.replace(' ', '-'))
+                self.assertNotEqual(notice, base_notice)
+                self.assertEqual(holder in notice, present)
+                self.assertEqual(text in licences.values(), present)
+                self.assertEqual(holder in base_notice, not present)
+
+    def test_a_missing_licence_file_stops_it(self):
+        (self.qt / 'src/3rdparty/zlib/LICENSE').unlink()
+        with self.assertRaises(SystemExit) as stop:
+            self.run_generator(BASE, 'missing')
+        self.assertIn('src/3rdparty/zlib/LICENSE', str(stop.exception))
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)
