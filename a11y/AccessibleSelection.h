@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A container whose children a screen reader can select: the page tab list, whose one selected child is the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // AT-SPI: Qt 6.4 answers every call on its accessibles through one D-Bus object tree on the accessibility
 // bus, and knows no Selection interface. Once that tree is up, it is put behind one of ours that answers
 // Selection (and lists it among the interfaces) for accessibles that have an AccessibleSelection, an action's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's bridge as it is, with no gaps filled. On Windows, Qt answers screen readers through UI Automation: its
 // plugin carries what the model gives and calls the tabs' press action; it reads a tab as selected by its
 // `focused` state. It has no culture property and no text language, so the languages stay behind here. On Linux,

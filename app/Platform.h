@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What differs between the desktops the viewer runs on. One implementation per platform, chosen by the build.

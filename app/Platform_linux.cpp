@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Linux desktops: X11 directly or through Xwayland, native Wayland only without an X display.
 
 #include "Platform.h"

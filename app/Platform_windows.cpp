@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows: the small caption bar of a tool window, with a taskbar button of its own all the same.
 
 #include "Platform.h"

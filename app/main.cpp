@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: bring up the application, open the help window, run until it is closed.
 
 #include "Accessibility.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the window costs: building it, the first render of each page, the strip band's repaint on an
 // animation tick, and a page switch by a press on another tab until the window is painted.
 // Run: bench_window [-median 5] [-iterations N] [-callgrind]; headless unless QT_QPA_PLATFORM says otherwise.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Whole-process start-up of the viewer against a bare Qt window, in Xvfb under openbox.
 
 Usage: /usr/bin/python3 bench/startup.py VIEWER BASELINE [--earlier VIEWER] [--ratios 1,1.25,1.5,2]

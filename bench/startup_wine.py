@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Whole-process start-up of the Windows viewer against the bare Qt window built with the same toolchain and Qt,
 both under Wine, in Xvfb under openbox.
 

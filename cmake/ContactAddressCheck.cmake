@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # zorvane_check_contact_address(<target> <address> <checker>)
 # Runs the executable target <checker> on <address> before <target> is built, and again whenever the address
 # changes; a refusal (an address too wide for the contact page) stops the build there, with the checker's message.

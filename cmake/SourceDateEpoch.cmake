@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The one time stamp every packaged file carries, so that one commit always gives the same bytes:
 # SOURCE_DATE_EPOCH when the caller sets it, else the time of the commit being built, else the time a source
 # archive recorded when it was made (its file .source-date-epoch).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Windows metadata (main icon, manifest, version information) and Linux desktop integration (desktop entry, theme
 # icons) for the help viewer executable. The icons come from the picture generator (tools/pictures).
 include_guard(GLOBAL)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # zh_add_qtest(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
 # A Qt Test executable run headless under CTest; tests/common/Design.h reads the design for it.
 function(zh_add_qtest name)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Scales a picture down by area averaging, one source row at a time, so that neither the source nor the result is

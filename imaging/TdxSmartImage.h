@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A picture held once and drawn by as many picture controls as show it. It keeps the PNG as carried and decodes it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The pager's mouse and animation rules with no widget or timer attached.

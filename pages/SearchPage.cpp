@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The first tab: how searching matches words, and the note on the computer's language.
 
 #include "Pages.h"

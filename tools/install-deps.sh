@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
 # when something is missing. Ends with one line saying what it found and what it installed.
 #

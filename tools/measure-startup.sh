@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up time, peak memory and size of the viewer against a bare Qt window, in Xvfb under openbox, at device pixel
 # ratios 1, 1.25, 1.5 and 2. Builds the benchmarks of bench/README.md too.
 # Usage: tools/measure-startup.sh [build-dir] [runs] [earlier-viewer]

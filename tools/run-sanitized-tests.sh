@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole test suite on it,
 # the end-to-end tests included (they run the sanitized viewer). Ends with CTest's summary.
 # Every test is required (ZORVANE_REQUIRE_ALL_TESTS), as in tools/run-tests.sh.

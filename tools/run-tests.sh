@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds everything and runs every test; ends with CTest's summary, and a line for each test skipped.
 #
 #   tools/run-tests.sh [build-dir] [-DNAME=VALUE...]

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck disable=SC2317 # functions run through wait_for and traps
 # Builds the viewer (and nothing else) and runs it.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A bare window to measure the viewer's start-up against: same size, one Arabic label, the panel colour
 // of the viewer's frame picture as its background so that one pixel test finds both first frames.
 

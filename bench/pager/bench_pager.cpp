@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long the paints that an animation tick and a page switch cost.
 // Run with QT_QPA_PLATFORM=offscreen; pass -iterations N or -callgrind as usual.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Orca, Debian's screen reader, running for a test in a session of its own, and what it says.
 
 An OrcaSession starts speech-dispatcher (espeak-ng, its sound sent to ALSA's null device so that each

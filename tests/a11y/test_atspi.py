@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader sees of the help window, read back over AT-SPI.
 
 Run as `/usr/bin/python3 test_atspi.py <viewer-binary> <page-tables tool> [unittest args]`;

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The viewer as a blind user meets it: Debian's Orca reading it, driven with Orca's own commands.
 
 Run as `/usr/bin/python3 test_orca.py <viewer-binary> <page-tables tool> [unittest args]`. What Orca says

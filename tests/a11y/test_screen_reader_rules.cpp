@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plain rules behind what screen readers hear: the language of each run of a text, and where an inset
 // block is heard within the line it completes, from the search page's real boxes.
 

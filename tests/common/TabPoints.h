@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Where a test points at a tab: the middle of its visible part, in pager (and window) coordinates.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A contact address that would stand out of the contact page's panel is refused; one that fits is not.
 
 Run as `/usr/bin/python3 test_contact_fit.py <zorvane-contact-fit>` with ZORVANE_SOURCE_DIR set to the source folder.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The contact address goes onto the contact page exactly as given, or is refused when the build is configured.
 
 Run as `/usr/bin/python3 test_contact_literal.py` with ZORVANE_SOURCE_DIR set to the source folder. Builds the page

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Session buses for the end-to-end tests: a private D-Bus session with the accessibility bus, and
 stand-ins for a broken one (a socket that accepts and never answers, one that refuses).
 

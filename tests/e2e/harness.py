@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end harness: runs the viewer in Xvfb under openbox and reads it back.
 
 Test scripts are run as `/usr/bin/python3 test_x.py <viewer-binary>`; they exit

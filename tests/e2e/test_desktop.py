@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Desktops that are not as they should be: a session bus missing, refusing, silent or frozen, and no display.
 
 Whatever the session bus does, the window is mapped and a close ends the process with 0. Without a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The viewer at rest: once a fade has ended, the process sleeps wherever the pointer is.
 
 For each resting place the pointer is moved there, the fades are given time to end, and the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A Wayland session: weston (headless) beside the X display, as on desktops that run Xwayland.
 
 Where an X display exists the viewer opens there, at its designed place, and never speaks Wayland;

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The top-level window as the window manager sees it: caption, place, size, frame, icon, taskbar."""
 
 from Xlib import X

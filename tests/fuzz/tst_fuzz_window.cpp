@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random input on the real window, as the platform delivers it, with rules checked after every event.
 // ZORVANE_FUZZ_SEED picks the run (a fixed one by default), ZORVANE_FUZZ_EVENTS its length. Time is
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A tab held under the pointer costs no ticks, yet the fade-out starts on the beat its timer would have
 // kept had it run all along. Virtual time makes the beat exact.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Debian package: what it declares, what it installs, and that the installed viewer runs.
 
 Run as `/usr/bin/python3 test_package.py <viewer-binary> <build-dir> <version>`, the version being the project's: it

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # cmake -DSOURCE=<tree> -DWORK=<scratch folder> -P graph-and-check.cmake
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -DZORVANE_BUILD_TESTS=OFF --graphviz=${WORK}/rooms.dot

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The tree's rooms and the arrows between them: every header a room includes from another room comes from a
 library its own target links, and the rooms' links run one way, with no circle.
 

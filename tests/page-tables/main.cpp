@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Prints the help pages' tables as JSON, so that tests outside the program read the same tables the window is
 // built from instead of copies of them; and, worked out by the program's own rules, what a screen reader makes of
 // them: each text block's line height and language, and for a block heard within another's line, that block and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Strip geometry, colour blending, the page records and the choice of a tab's colours.
 
 #include "Blend.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pixel probes of the strip and page-surface painting, rendered into images.
 // Probes keep clear of anti-aliased edges; gradients get a little slack.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strip's mouse and animation rules, driven without widgets or timers.
 
 #include "StripScript.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture generator: the committed pictures are what it draws, it draws the same every time, and its encoders
 // and pixel helpers give back exactly what they are given.
 

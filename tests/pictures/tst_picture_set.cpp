@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures as the executable carries them: format, size, opacity, and the frame's panel and bands.
 
 #include "Design.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The PNG row back-end this executable is built with (libpng's rows, or Qt's image reader as on Windows): the
 // pictures the viewer carries decode to the pixels a reference decoder gives, and a damaged or unusual file gives
 // either the right pixels or a plain failure, never a crash and never a partly filled picture. The same source is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The executable's Windows resources read back: the main icon, the manifest and the version information. They are
 // read from the file ZORVANE_RESOURCES_OF names: a .res file compiled from the resource script, or the built
 // executable, whose resources binutils' windres (ZORVANE_WINDRES) copies out into the same form first.

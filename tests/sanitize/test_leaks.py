@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real executable, opened, taken through every tab and closed, frees what it took.
 
 A sanitized build (ZORVANE_LEAK_CHECK=lsan) carries LeakSanitizer, which reports at exit;

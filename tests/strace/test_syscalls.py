@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the running viewer asks of the system, seen by strace over one full run.
 
 The viewer is opened, taken through every tab and closed, traced with all its threads.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Selecting a page as a screen reader does, through the accessible interfaces of the real window: the
 // tab list's selection and each tab's action do what a left press on the tab does, at the press and
 // after the strip settles, and selecting the shown page does nothing at all. Then every way to switch

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on a screen of twice the usual density (run with QT_SCALE_FACTOR=2): same layout in
 // layout pixels, pictures from their large variants, text drawn at full resolution.
 

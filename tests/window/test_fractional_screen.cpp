@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window at a device pixel ratio between 1 and 2 (run with QT_SCALE_FACTOR=1.25): the frame comes from the large
 // picture scaled down, as sharp as the screen allows, not from the small one scaled up.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window as a user sees it: its component tree, the pages' pixels, and tab presses.
 
 #include "Accessibility.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window taken by its user to a screen of another density and back, as Windows reports it: the screen change
 // first, then the native size the new density asks for. Two screens (two-screens.json): 100 % and 150 %.
 // On the new screen the frame is drawn from the picture made for that density, the strip and the page keep their

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures as the screen gets them: area averaging row by row, and strips that hold a one-colour span as a colour.
 
 #include "AreaScaler.h"

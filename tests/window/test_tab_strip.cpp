@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tab strip of the real window, driven by the pointer through the window system: fades on
 // their timers, what each step repaints, presses, and what never changes the page.
 

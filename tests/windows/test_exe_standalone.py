@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Windows executable as a file: a desktop program for x64 Windows that needs nothing beside it. Its resources
 (manifest, version, icon) are read back by tst_windows_resources, which also reads the resource script's.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a Windows screen reader finds of the help window through UI Automation: the Windows executable under Wine,
 in Xvfb under openbox, its providers read by uia-core.c standing in for Windows' UIAutomationCore.dll (a native
 override in the test's own prefix), asked by uia-tree.exe at start, after mouse presses on tabs, and to make the

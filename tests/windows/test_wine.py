@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Windows executable under Wine, in Xvfb under openbox, against the Linux build in the same session, on
 screens of 100, 125, 150 and 200 % (Windows's LogPixels 96, 120, 144 and 192; the Linux build at the same
 QT_SCALE_FACTOR): the window's place, size and styles, the frame drawn from the picture made for the density, the

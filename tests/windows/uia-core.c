@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* A stand-in for UIAutomationCore.dll, loaded into the viewer under Wine in place of Wine's own (a native
    override in the test's prefix), so that the tests read the viewer's UI Automation providers as Windows' core
    does: in the viewer's own GUI thread, with every property and pattern the providers offer.

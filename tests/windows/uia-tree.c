@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* Prints the help window's UI Automation tree as the stand-in core (uia-core.c, loaded into the viewer as
    UIAutomationCore.dll) reads it, after the events raised since the previous time: it asks through WM_GETOBJECT,
    as a client of Windows' core would, and the answer comes back in shared memory named after this process.

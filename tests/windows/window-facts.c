@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* Prints what Windows holds of the help window: its styles, owner, outer and client rectangles in screen
    coordinates, and the density it is drawn for. Built with the same toolchain as the viewer, run under Wine. */
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Refuses a contact address that would stand out of the contact page's panel. The build runs it before it builds
 // the viewer (cmake/ContactAddressCheck.cmake): Label15 keeps its right edge and grows to the left, so a long address
 // would run over the frame and off the window. Measured as the window sets it: the embedded faces, Label15's font and

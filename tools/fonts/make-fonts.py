@@ -1,4 +1,8 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Builds the faces the viewer embeds from Debian's font packages.
 
 Each face is cut down to the characters the viewer can show and renamed, so it

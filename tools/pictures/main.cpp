@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Zorvane help authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the picture set into a resources folder, or checks that the folder holds what it would write.
 
 #include "Calligraphy.h"

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Qt for Windows once, from Debian's own qt6-base source, into a cache folder outside the work tree, and
 # prints that folder. A folder already built for the same source version and options is reused.
 #

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zorvane help authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the viewer for Windows: one self-contained zorvane-help.exe, against a Qt for Windows that
 # tools/windows/build-qt.sh builds once into a cache folder (about 25 minutes on two cores the first time), and
 # the release archive beside it: zorvane-help-<version>-windows.zip (tools/windows/release.py).
