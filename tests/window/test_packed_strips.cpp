@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Zorvane help authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Strips packed ready to paint: the very pieces that went in come out, and damaged data is refused.
+// The frame packed ready to paint: the very pieces the PNG gives, and damaged data refused, the PNG shown instead.
 
 #include "PackedStrips.h"
+#include "PngRows.h"
 #include "StripPicture.h"
+#include "TdxSmartImage.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -86,6 +90,31 @@ class TestPackedStrips : public QObject
     Q_OBJECT
 
 private slots:
+    // At each density the executable carries a packed frame for, it holds exactly the pieces that the frame's PNG
+    // for that density turns into.
+    void carriedFrameIsThePngsPieces_data()
+    {
+        QTest::addColumn<QString>("png");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("100 %") << QStringLiteral(":/pictures/frame.png") << 1.0;
+        QTest::newRow("125 %") << QStringLiteral(":/pictures/frame@1.25x.png") << 1.25;
+        QTest::newRow("150 %") << QStringLiteral(":/pictures/frame@1.5x.png") << 1.5;
+        QTest::newRow("200 %") << QStringLiteral(":/pictures/frame@2x.png") << 2.0;
+    }
+    void carriedFrameIsThePngsPieces()
+    {
+        QFETCH(QString, png);
+        QFETCH(qreal, scale);
+        const QImage rows = readPng(png);
+        QVERIFY(!rows.isNull());
+        const StripPicture expected = stripsOf(rows, scale, pngRowFormat);
+        const StripPicture packed = unpackStrips(fileBytes(packedStripsPath(png)));
+        QVERIFY2(packed.pieces.size() > 1, "nothing unpacked");
+        QCOMPARE(firstDifference(packed, expected), QString());
+        // The panel is a colour, not pixels, in the packed form as in the decoded one.
+        QVERIFY(packed.pixelBytes() < qsizetype(packed.size.width()) * packed.size.height() * 4 / 2);
+    }
+
     // Any strips come back as they went: opaque pieces, premultiplied see-through ones and one-colour spans.
     void packedAndUnpacked()
     {
@@ -129,6 +158,40 @@ private slots:
         const StripPicture got = unpackStrips(bytes);
         QVERIFY2(got.pieces.empty(), qPrintable(QStringLiteral("%1 pieces unpacked").arg(got.pieces.size())));
         QVERIFY(got.size.isEmpty());
+    }
+
+    // The picture control shows the PNG when what is packed beside it is damaged or made for another size.
+    void pictureControlFallsBackToThePng_data()
+    {
+        QTest::addColumn<QByteArray>("beside");
+        const QImage image = sample();
+        const QByteArray packed = packStrips(stripsOf(image, 1, QImage::Format_ARGB32));
+        QByteArray damaged = packed;
+        damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 1);
+        QTest::newRow("damaged") << damaged;
+        QTest::newRow("another size") << packStrips(stripsOf(image.copy(0, 0, 100, 150), 1, QImage::Format_ARGB32));
+        QTest::newRow("another density") << packStrips(stripsOf(image, 2, QImage::Format_ARGB32));
+        QTest::newRow("whole, for comparison") << packed;
+    }
+    void pictureControlFallsBackToThePng()
+    {
+        QFETCH(QByteArray, beside);
+        const QImage image = sample();
+        QTemporaryDir dir;
+        const auto save = [&](const QString& name, const QByteArray& bytes) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        }
+        QVERIFY(save(QStringLiteral("p.png"), png));
+        QVERIFY(save(QStringLiteral("p.strips"), beside));
+        const TdxSmartImage picture(dir.filePath(QStringLiteral("p.png")));
+        const StripPicture& held = picture.at(1);
+        QCOMPARE(firstDifference(held, stripsOf(image, 1, QImage::Format_ARGB32)), QString());
     }
 };
 
