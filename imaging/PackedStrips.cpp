@@ -142,7 +142,9 @@ QByteArray packStrips(const StripPicture& picture)
     }
 
     LZ4F_preferences_t preferences{};
-    preferences.frameInfo.blockSizeID = LZ4F_max4MB;
+    // Blocks no larger than the space left in the unpacked picture are decoded straight into it, not copied there
+    // through a buffer of their size: small blocks, linked so that each still refers back to the last 64 KB.
+    preferences.frameInfo.blockSizeID = LZ4F_max64KB;
     preferences.frameInfo.blockMode = LZ4F_blockLinked;
     preferences.frameInfo.contentSize = quint64(content.size());
     preferences.frameInfo.blockChecksumFlag = LZ4F_blockChecksumEnabled;
