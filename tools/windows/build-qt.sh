@@ -30,7 +30,20 @@ options=(
   -DFEATURE_tabletevent=OFF
   # The Windows plugin does not compile with either on; the viewer paints with the raster engine anyway.
   -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF
-  # direct2d stays on: without it the DirectWrite font database is not built and the link fails.
+  # direct2d stays on: without it the DirectWrite font database is not built and the link fails. Only the
+  # Direct2D platform plugin, which nothing loads, goes.
+  -DFEATURE_direct2d1_1=OFF
+  # Widgets, dialogs and document formats no class of the viewer reaches (QMainWindow stays: Qt 6.4 does not build
+  # without its tool bar, nor the Vista style without the input dialog).
+  -DFEATURE_style_stylesheet=OFF -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+  -DFEATURE_calendarwidget=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_textbrowser=OFF -DFEATURE_splashscreen=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_toolbox=OFF
+  -DFEATURE_undoview=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_listwidget=OFF
+  -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_errormessage=OFF
+  -DFEATURE_wizard=OFF -DFEATURE_progressdialog=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
+  -DFEATURE_pdf=OFF -DFEATURE_imageformat_ppm=OFF
 )
 stamp=$(printf '%s\n' "$version" "${options[@]}" "$(cat "$here/mingw-w64.cmake")" | sha256sum | cut -c1-12)
 cache=${ZORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-help}
@@ -84,7 +97,12 @@ cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -D
   "${options[@]}" >&2
 cmake --build build --parallel >&2
 cmake --install build >&2
-echo "Qt $version for Windows built in $(($(date +%s) - started)) s" >&2
+echo "Qt $version for Windows built in $(($(date +%s) - started)) s ($(ninja -C build -t commands | wc -l) steps)" >&2
+# What the executable's notices and its corresponding source are made from: the source package as Debian
+# ships it, and what this configuration switched on.
+mkdir -p "$prefix/source" "$prefix/build-record"
+cp qt6-base_*.dsc qt6-base_*.orig.tar.* qt6-base_*.debian.tar.* "$prefix/source/"
+cp build/config.summary build/CMakeCache.txt "$prefix/build-record/"
 touch "$prefix/.complete"
 cd /
 rm -rf "$work"
