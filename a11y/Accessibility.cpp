@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 using zh::a11y::BridgeKind;
 
@@ -32,21 +35,88 @@ QList<TLabel*> labelsOf(const QWidget* page)
     return page ? page->findChildren<TLabel*>(Qt::FindDirectChildrenOnly) : QList<TLabel*>{};
 }
 
-// The block whose line `inset` completes, or null; `line` gets that line.
-TLabel* hostOf(const TLabel* inset, int* line = nullptr)
+// Which of a page's text blocks are heard within another block's line, and in which line: worked out once for the
+// page, since each block must be shaped to know its width, and again only after a child joined or left the page.
+class PageInsets : public QObject
 {
-    for (TLabel* host : labelsOf(inset->parentWidget())) {
-        if (host == inset)
-            continue;
-        const int at = zh::a11y::insetLine(
-            inset->boundsRect(), inset->lineCount(), host->boundsRect(), host->lineHeight(), host->lineCount());
-        if (at >= 0) {
-            if (line)
-                *line = at;
-            return host;
+public:
+    struct Inset
+    {
+        const TLabel* host = nullptr;
+        int line = -1;
+    };
+
+    static PageInsets& of(QWidget* page)
+    {
+        static std::unordered_map<const QWidget*, std::unique_ptr<PageInsets>> pages;
+        auto& insets = pages[page];
+        if (!insets) {
+            insets = std::make_unique<PageInsets>(page);
+            if (page) {
+                page->installEventFilter(insets.get());
+                QObject::connect(page, &QObject::destroyed, [page] { pages.erase(page); });
+            }
         }
+        return *insets;
     }
-    return nullptr;
+
+    explicit PageInsets(const QWidget* page)
+        : m_page(page)
+    { }
+
+    // Where `label` is heard within another block, or null.
+    const Inset* find(const TLabel* label)
+    {
+        const auto& table = this->table();
+        const auto it = table.find(label);
+        return it == table.end() ? nullptr : &it->second;
+    }
+    // Changes whenever the table may have.
+    int generation() const { return m_generation; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+            m_table.reset();
+            ++m_generation;
+        }
+        return false;
+    }
+
+private:
+    const std::unordered_map<const TLabel*, Inset>& table()
+    {
+        if (!m_table) {
+            m_table.emplace();
+            const QList<TLabel*> labels = labelsOf(m_page);
+            for (const TLabel* inset : labels)
+                for (const TLabel* host : labels) {
+                    if (host == inset)
+                        continue;
+                    const int at = zh::a11y::insetLine(inset->boundsRect(), inset->lineCount(), host->boundsRect(),
+                        host->lineHeight(), host->lineCount());
+                    if (at >= 0) {
+                        m_table->emplace(inset, Inset{host, at});
+                        break;
+                    }
+                }
+        }
+        return *m_table;
+    }
+
+    const QWidget* m_page;
+    std::optional<std::unordered_map<const TLabel*, Inset>> m_table;
+    int m_generation = 0;
+};
+
+// The block whose line `inset` completes, or null; `line` gets that line.
+const TLabel* hostOf(const TLabel* inset, int* line = nullptr)
+{
+    const PageInsets::Inset* found = PageInsets::of(inset->parentWidget()).find(inset);
+    if (found && line)
+        *line = found->line;
+    return found ? found->host : nullptr;
 }
 
 // A picture painted first and across the whole page is its backdrop (the frame): decoration, nothing to read or
@@ -195,10 +265,14 @@ private:
         std::vector<Source> sources;
     };
 
+    // Made again once a block joined or left the page: an inset may have come or gone.
     const Merged& merged() const
     {
-        if (m_merged.sources.empty() && !label()->caption().isEmpty())
+        const int generation = PageInsets::of(label()->parentWidget()).generation();
+        if (m_mergedFor != generation) {
             m_merged = merge();
+            m_mergedFor = generation;
+        }
         return m_merged;
     }
 
@@ -208,7 +282,7 @@ private:
         std::vector<std::pair<int, const TLabel*>> insets; // line, inset
         for (TLabel* other : labelsOf(host->parentWidget())) {
             int line = -1;
-            if (other != host && hostOf(other, &line) == host)
+            if (hostOf(other, &line) == host)
                 insets.emplace_back(line, other);
         }
         Merged m;
@@ -247,6 +321,7 @@ private:
     }
 
     mutable Merged m_merged;
+    mutable std::optional<int> m_mergedFor; // the page's generation of insets it was made for
 };
 
 // A picture the page shows for its content, cut to the page.
@@ -421,7 +496,8 @@ public:
             auto* tab = new AccessibleTab(pager, k);
             m_tabs.push_back(QAccessible::registerAccessibleInterface(tab));
         }
-        QObject::connect(pager, &TAdvOfficePager::pageSwitched, pager, [this](int previous, int current) {
+        // This interface may go before the pager does, so it ends what it connected itself.
+        m_switches = QObject::connect(pager, &TAdvOfficePager::pageSwitched, pager, [this](int previous, int current) {
             for (const zh::a11y::TabEvent& e : zh::a11y::switchEvents(g_rules, previous, current)) {
                 QAccessibleEvent event(child(e.tab), e.type);
                 QAccessible::updateAccessibility(&event);
@@ -432,6 +508,7 @@ public:
     }
     ~AccessiblePager() override
     {
+        QObject::disconnect(m_switches);
         for (QAccessible::Id id : m_tabs)
             QAccessible::deleteAccessibleInterface(id);
     }
@@ -491,6 +568,7 @@ public:
 
 private:
     std::vector<QAccessible::Id> m_tabs;
+    QMetaObject::Connection m_switches;
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object)

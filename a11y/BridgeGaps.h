@@ -10,5 +10,10 @@
 
 void installBridgeGaps();
 
+// AT-SPI: puts the gaps' D-Bus tree in front of Qt's once Qt's bridge has registered its own; called when the
+// bridge comes up. Where what Qt registered is not its tree as the gaps know it, leaves Qt's bridge alone for
+// good, says so once on standard error, and returns false. Elsewhere there is nothing to wrap: false.
+bool wrapPlatformTree();
+
 // How this platform's bridge reads a tab's selection.
 zh::a11y::BridgeKind platformBridgeKind();

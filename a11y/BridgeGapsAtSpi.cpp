@@ -5,6 +5,11 @@
 // Qt's. Of the events, a child's QAccessible::Selection also becomes the container's selection-changed event,
 // which Qt does not send; a show or hide also changes `visible`, which screen readers keep apart from
 // `showing`; and objects the tree does not list send nothing.
+//
+// All this leans on how Qt 6.4 builds its bridge inside: the connection's name, the tree's path and class, and
+// the list of interfaces copied below. The build takes this file for Qt 6.4 alone (a11y/CMakeLists.txt), and at
+// run time the tree is wrapped only once it is found as that Qt registers it; otherwise Qt's bridge is left as
+// it is, and screen readers get Qt's plain view.
 
 #include "BridgeGaps.h"
 
@@ -24,8 +29,9 @@
 
 namespace {
 
-// Where Qt's bridge keeps its connection and its accessibles.
+// Where Qt's bridge keeps its connection and its accessibles, and the class of its tree (Qt 6.4's atspiadaptor).
 const QString BusName = QStringLiteral("a11y");
+const char QtTreeClass[] = "AtSpiAdaptor";
 const QString TreePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString NullPath = QStringLiteral("/org/a11y/atspi/null");
@@ -79,7 +85,9 @@ QVariant reference(const QDBusConnection& connection, const QString& path)
     return QVariant::fromValue(arg);
 }
 
-// Qt's own list for this accessible, and Selection.
+// Qt's own list for this accessible, and Selection. Copied from Qt 6.4.2 (AtSpiAdaptor::accessibleInterfaces in
+// src/gui/accessible/linux/atspiadaptor.cpp) as far as it reaches the accessibles that have a selection here and
+// the application; the build takes this file for Qt 6.4 alone.
 QStringList interfacesOf(QAccessibleInterface* iface)
 {
     QStringList list{AccessibleInterface};
@@ -251,22 +259,68 @@ private:
     QPointer<QDBusVirtualObject> m_qtTree;
 };
 
-// Puts Qt's tree behind ours, once Qt has registered it; does nothing before that or a second time.
-void wrapQtTree()
+// Whether `tree` is Qt 6.4's tree of accessibles as this file knows it: of that class, and introspecting the
+// application with the interfaces this file's copy of the list gives it. Empty when it is; otherwise what differs.
+QString unlikeQtTree(QDBusVirtualObject* tree)
 {
+    if (!tree)
+        return QStringLiteral("nothing is registered at %1").arg(TreePath);
+    if (qstrcmp(tree->metaObject()->className(), QtTreeClass) != 0)
+        return QStringLiteral("%1 is %2, not Qt's %3").arg(TreePath, tree->metaObject()->className(), QtTreeClass);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
+    const QString xml = tree->introspect(RootPath);
+    QStringList listed = interfacesOf(root);
+    listed.removeOne(SelectionInterface);
+    for (const QString& name : listed)
+        if (!xml.contains(QStringLiteral("<interface name=\"%1\"").arg(name)))
+            return QStringLiteral("the application's accessible does not list %1").arg(name);
+    return QString();
+}
+
+QAccessible::UpdateHandler nextHandler = nullptr; // whoever handled updates before us; none: Qt's bridge
+bool fenced = false; // Qt's bridge was not as known here: it is left alone from then on
+
+// Qt's bridge as it is: updates go straight to it again, and this file sends nothing of its own.
+void standAside(const QString& why)
+{
+    fenced = true;
+    QAccessible::installUpdateHandler(nextHandler);
+    qWarning("zorvane-help: screen readers get Qt's own accessibility tree (%s), without the tab list's selection, "
+             "the languages and the action names added here",
+        qPrintable(why));
+}
+
+} // namespace
+
+// Puts Qt's tree behind ours, once Qt has registered it; does nothing a second time.
+bool wrapPlatformTree()
+{
+    if (fenced)
+        return false;
     QDBusConnection bus(BusName);
-    if (!bus.isConnected())
-        return;
+    if (!bus.isConnected()) {
+        standAside(QStringLiteral("Qt's connection \"%1\" to the accessibility bus is not there").arg(BusName));
+        return false;
+    }
     auto* qtTree = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(TreePath));
-    if (!qtTree || dynamic_cast<GapTree*>(qtTree))
-        return;
+    if (dynamic_cast<GapTree*>(qtTree))
+        return true;
+    if (const QString why = unlikeQtTree(qtTree); !why.isEmpty()) {
+        standAside(why);
+        return false;
+    }
     auto* ours = new GapTree(qtTree, qtTree);
     bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
     if (!bus.registerVirtualObject(TreePath, ours, QDBusConnection::SubPath)) {
         bus.registerVirtualObject(TreePath, qtTree, QDBusConnection::SubPath);
         delete ours;
+        standAside(QStringLiteral("%1 could not be registered again").arg(TreePath));
+        return false;
     }
+    return true;
 }
+
+namespace {
 
 void sendSignal(const QString& path, const QString& member, const QString& detail, int detail1)
 {
@@ -297,8 +351,6 @@ bool listed(QAccessibleInterface* iface)
     return !parent || parent->indexOfChild(iface) >= 0;
 }
 
-QAccessible::UpdateHandler nextHandler = nullptr; // whoever handled updates before us; none: Qt's bridge
-
 void onAccessibilityUpdate(QAccessibleEvent* event);
 
 // Qt hands an update to its bridge only while no handler is installed.
@@ -310,7 +362,8 @@ void forward(QAccessibleEvent* event)
     }
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(onAccessibilityUpdate);
+    if (!fenced)
+        QAccessible::installUpdateHandler(onAccessibilityUpdate);
 }
 
 // Every update of a listed object goes on as before, and what Qt leaves out follows it.
@@ -357,7 +410,7 @@ public:
     {
         if (active)
             QTimer::singleShot(0, qApp, [] {
-                wrapQtTree();
+                wrapPlatformTree();
                 announceActiveWindow();
             });
     }
@@ -377,5 +430,5 @@ void installBridgeGaps()
     nextHandler = QAccessible::installUpdateHandler(onAccessibilityUpdate);
     // Until then there is no tree, and no D-Bus to ask.
     if (QAccessible::isActive())
-        wrapQtTree();
+        wrapPlatformTree();
 }

@@ -1,12 +1,19 @@
-// Platforms whose Qt answers screen readers without D-Bus: Windows, through UI Automation. Qt's plugin carries
-// what the model gives and calls the tabs' press action; it reads a tab as selected by its `focused` state.
-// It has no culture property and no text language, so the languages stay behind here.
+// Qt's bridge as it is, with no gaps filled. On Windows, Qt answers screen readers through UI Automation: its
+// plugin carries what the model gives and calls the tabs' press action; it reads a tab as selected by its
+// `focused` state. It has no culture property and no text language, so the languages stay behind here. On Linux,
+// a Qt other than the one BridgeGapsAtSpi.cpp was written against: Qt's plain AT-SPI view.
 
 #include "BridgeGaps.h"
 
 void installBridgeGaps() { }
 
+bool wrapPlatformTree()
+{
+    return false;
+}
+
 zh::a11y::BridgeKind platformBridgeKind()
 {
-    return zh::a11y::BridgeKind::UiAutomation;
+    // Which bridge this is, the build says (a11y/CMakeLists.txt).
+    return zh::a11y::BridgeKind::ZH_PLATFORM_BRIDGE;
 }

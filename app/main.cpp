@@ -1,6 +1,7 @@
 // Start-up: bring up the application, open the help window, run until it is closed.
 
 #include "Accessibility.h"
+#include "FontIsolation.h"
 #include "Platform.h"
 #include "Resources.h"
 #include "StartupMessages.h"
@@ -14,7 +15,7 @@ int main(int, char**)
     static char name[] = "zorvane-help";
     static char* argv[] = {name, nullptr};
     int argc = 1;
-    Resources::isolateFonts();
+    Platform::isolateFonts();
     Platform::prepare();
 
     StartupMessages messages(Platform::windowSystemUnavailable);

@@ -3,11 +3,13 @@
 // Run: bench_window [-median 5] [-iterations N] [-callgrind]; headless unless QT_QPA_PLATFORM says otherwise.
 
 #include "Accessibility.h"
+#include "FontIsolation.h"
+#include "PageDescription.h"
+#include "PagerGeometry.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TdxSmartImage.h"
 #include "Unit1.h"
-#include "PagerGeometry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Resources::isolateFonts();
+    Platform::isolateFonts();
     QApplication app(argc, argv);
     Resources::registerFonts();
     installAccessibility();

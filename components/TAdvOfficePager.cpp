@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 using namespace zh::pager;
@@ -89,19 +90,23 @@ TAdvOfficePager::~TAdvOfficePager() = default;
 
 void TAdvOfficePager::addPage(TAdvOfficePage* page)
 {
+    const int tab = pageCount();
     m_pages.push_back(page);
-    m_timers.resize(m_pages.size());
-    m_beats.resize(m_pages.size());
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, tab] { tick(tab); });
+    m_timers.push_back({timer});
     m_state = TabStripState(pageCount(), width());
     page->installEventFilter(this);
-    showSelected(-1);
+    // The first page is shown as it joins; the later ones wait hidden until selected.
+    if (pageCount() == 1)
+        showSelected(-1);
 }
 
 int TAdvOfficePager::runningTimers() const
 {
     int running = 0;
-    for (const auto& timer : m_timers)
-        running += timer && timer->isActive();
+    for (const TabTimer& t : m_timers)
+        running += t.timer->isActive();
     return running;
 }
 
@@ -121,31 +126,27 @@ void TAdvOfficePager::showSelected(int previous)
     emit pageSwitched(previous, activePageIndex());
 }
 
+void TAdvOfficePager::tick(int tab)
+{
+    TabTimer& t = m_timers.at(std::size_t(tab));
+    t.lastTick = g_clock();
+    if (t.timer->interval() != TickInterval)
+        t.timer->setInterval(TickInterval); // back on the beat: from here on, every tick interval
+    apply(m_state.tick(tab));
+}
+
+// In the order StripEffects gives.
 void TAdvOfficePager::apply(const StripEffects& effects)
 {
-    for (int k : effects.stopTimers) {
-        m_timers.at(std::size_t(k)).reset();
-        m_beats.at(std::size_t(k)).reset();
-    }
-    for (int k : effects.parkTimers) {
-        // Parked on the tick being handled now.
-        m_timers.at(std::size_t(k)).reset();
-        m_beats.at(std::size_t(k)) = g_clock();
-    }
+    for (int k : effects.stopTimers)
+        m_timers.at(std::size_t(k)).timer->stop();
+    for (int k : effects.parkTimers)
+        m_timers.at(std::size_t(k)).timer->stop(); // parked on the tick being handled now
     for (int k : effects.startTimers) {
-        auto& timer = m_timers.at(std::size_t(k));
-        if (timer)
-            continue;
-        timer = std::make_unique<QTimer>();
-        connect(timer.get(), &QTimer::timeout, this, [this, k] {
-            QTimer* t = m_timers.at(std::size_t(k)).get();
-            if (t->interval() != TickInterval)
-                t->setInterval(TickInterval); // back on the beat: from here on, every tick interval
-            apply(m_state.tick(k));
-        });
-        auto& beat = m_beats.at(std::size_t(k));
-        timer->start(beat ? int(msToNextBeat(*beat, g_clock())) : TickInterval);
-        beat.reset();
+        TabTimer& t = m_timers.at(std::size_t(k));
+        const bool resume
+            = std::find(effects.resumeTimers.begin(), effects.resumeTimers.end(), k) != effects.resumeTimers.end();
+        t.timer->start(resume ? int(msToNextBeat(t.lastTick, g_clock())) : TickInterval);
     }
     if (effects.selectionChanged)
         showSelected(effects.previousSelected);

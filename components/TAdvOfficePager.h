@@ -2,15 +2,13 @@
 
 // The tab pager: a strip of tabs across the top and, below it, the selected page. The rules for
 // the pointer, presses and the tabs' fades live in TabStripState; this is the glue between Qt's
-// events, that state, one timer per fading tab, and the painting functions.
+// events, that state, one timer per tab, and the painting functions.
 
 #include "TabAppearance.h"
 #include "TabStripState.h"
 
 #include <QFont>
 #include <QWidget>
-#include <memory>
-#include <optional>
 #include <vector>
 
 class QTimer;
@@ -58,7 +56,7 @@ public:
     void selectPage(int index);
 
     const zh::pager::TabStripState& stripState() const { return m_state; }
-    // Tabs whose fade runs now; each has its own timer.
+    // Tabs whose fade runs now, each on its own timer.
     int runningTimers() const;
 
 signals:
@@ -82,10 +80,17 @@ protected:
 
 private:
     void apply(const zh::pager::StripEffects& effects);
+    void tick(int tab);
     void showSelected(int previous);
+
+    // A tab's timer, for as long as the pager lives: started and stopped as the strip's state says.
+    struct TabTimer
+    {
+        QTimer* timer;
+        qint64 lastTick = 0; // on the pager's clock; a parked timer starts again on this beat
+    };
 
     std::vector<TAdvOfficePage*> m_pages;
     zh::pager::TabStripState m_state;
-    std::vector<std::unique_ptr<QTimer>> m_timers; // one slot per tab, empty while it rests
-    std::vector<std::optional<qint64>> m_beats; // per tab: the last tick of a parked timer
+    std::vector<TabTimer> m_timers; // one per tab
 };

@@ -31,9 +31,6 @@ inline constexpr int OutlineBottomInset = 3;
 // What the pager reserves beyond the margins when deciding whether a tab fits.
 inline constexpr int FitReserve = 6;
 
-inline constexpr QSize PagerSize{531, 729};
-inline constexpr int HelpTabCount = 4;
-
 constexpr int tabLeft(int k)
 {
     return PageMargin + TabSettings::StartMargin + k * (TabSettings::Width + TabSettings::Spacing);

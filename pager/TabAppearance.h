@@ -41,13 +41,6 @@ struct PageAppearance
     TColor BorderColor = clNone;
 };
 
-struct PageStyle
-{
-    const char* pageName;
-    TabAppearance tab;
-    PageAppearance page;
-};
-
 // Painted around the tabs and just outside the page corners.
 inline constexpr TColor StripColor = rgb(191, 219, 255);
 

@@ -6,6 +6,8 @@ namespace zh::pager {
 
 namespace {
 
+// An event may ask for repaints at several of its steps; the owner repaints once, after everything else the
+// event asks (see StripEffects), so the widest request stands for them all.
 void requestRepaint(StripEffects& fx, Repaint r)
 {
     fx.repaint = std::max(fx.repaint, r);
@@ -31,16 +33,18 @@ bool TabStripState::pointerWithin(int tab) const
 void TabStripState::ensureTimer(int tab, StripEffects& fx)
 {
     TabAnimation& a = anim(tab);
-    if (!a.hasTimer) {
-        a.hasTimer = true;
-        fx.startTimers.push_back(tab);
-    }
+    if (a.timer == TimerState::Running)
+        return;
+    fx.startTimers.push_back(tab);
+    if (a.timer == TimerState::Parked)
+        fx.resumeTimers.push_back(tab);
+    a.timer = TimerState::Running;
 }
 
 void TabStripState::stopTimer(int tab, StripEffects& fx)
 {
     TabAnimation& a = anim(tab);
-    a.hasTimer = false;
+    a.timer = TimerState::Stopped;
     a.mode = AnimationMode::Idle;
     fx.stopTimers.push_back(tab);
 }
@@ -165,7 +169,7 @@ StripEffects TabStripState::buttonReleased(MouseButton)
 StripEffects TabStripState::tick(int tab)
 {
     StripEffects fx;
-    if (tab < 0 || tab >= tabCount() || !anim(tab).hasTimer)
+    if (tab < 0 || tab >= tabCount() || !anim(tab).ticking())
         return fx;
     TabAnimation& a = anim(tab);
 
@@ -191,7 +195,7 @@ StripEffects TabStripState::tick(int tab)
                     m_hot = -1;
             } else {
                 // Holding under the pointer: no tick until an event moves it.
-                a.hasTimer = false;
+                a.timer = TimerState::Parked;
                 fx.parkTimers.push_back(tab);
             }
         } else if (a.step < 0 && a.hoverLevel < 0) {

@@ -5,7 +5,8 @@
 // (each ticking every TickInterval ms and calling tick()), what to repaint, and
 // whether the selected page changed. A tab holding its hover under the pointer
 // needs no ticks: its timer is parked, and started again on its old beat as
-// soon as an event leaves the pointer elsewhere.
+// soon as an event leaves the pointer elsewhere. Whether each tab's timer runs,
+// is parked or is stopped is kept here alone; the owner's timers follow it.
 
 #include "PagerGeometry.h"
 #include "TabLook.h"
@@ -35,14 +36,25 @@ enum class Repaint {
 
 enum class MouseButton { Left, Right, Middle };
 
+// What one event asks of the owner, to be done in this order: stop the timers in stopTimers, park those in
+// parkTimers, start those in startTimers (a parked one on its old beat: those also in resumeTimers), show the
+// newly selected page if selectionChanged, and last repaint once, the widest of what the event's steps asked
+// for (StripBand within Pager). The repaint comes last so that it paints the page switch as well.
 struct StripEffects
 {
-    std::vector<int> startTimers; // tabs that need a timer started
-    std::vector<int> stopTimers; // tabs whose timer must be stopped and discarded
+    std::vector<int> startTimers; // tabs whose timer starts
+    std::vector<int> resumeTimers; // of those, the ones parked until now: the first tick keeps the old beat
+    std::vector<int> stopTimers; // tabs whose timer stops; a later start begins a beat of its own
     std::vector<int> parkTimers; // tabs whose timer stops for now; a later start keeps its beat
     Repaint repaint = Repaint::None;
     bool selectionChanged = false;
     int previousSelected = -1; // the page to hide first, when selectionChanged
+};
+
+enum class TimerState {
+    Stopped,
+    Running, // ticking every TickInterval
+    Parked, // stopped on a tick while the hover holds; started again on the same beat
 };
 
 struct TabAnimation
@@ -51,16 +63,17 @@ struct TabAnimation
     int pressLevel = 0;
     int step = 0; // hover step, +20 rising or -20 falling
     AnimationMode mode = AnimationMode::Idle;
-    bool hasTimer = false;
+    TimerState timer = TimerState::Stopped;
 
+    bool ticking() const { return timer == TimerState::Running; }
     // Faded in and holding with the pointer on the tab: nothing changes until the pointer goes.
-    bool parked() const { return mode == AnimationMode::Hover && !hasTimer; }
+    bool parked() const { return timer == TimerState::Parked; }
 };
 
 class TabStripState
 {
 public:
-    explicit TabStripState(int tabCount = HelpTabCount, int clientWidth = PagerSize.width());
+    TabStripState(int tabCount, int clientWidth);
 
     // Positions are in pager coordinates.
     StripEffects pointerMoved(QPoint pos);
@@ -69,7 +82,7 @@ public:
     StripEffects buttonReleased(MouseButton button);
     // Selects `tab` as a left press on it would, for a screen reader's command.
     StripEffects select(int tab);
-    // One timer tick of `tab`; a tick for a tab without a timer does nothing.
+    // One timer tick of `tab`; a tick for a tab whose timer is not running does nothing.
     StripEffects tick(int tab);
 
     int tabCount() const { return int(m_tabs.size()); }

@@ -27,4 +27,5 @@ constexpr ControlDesc children[] = {
 
 } // namespace
 
-const PageDesc contactPage{"AdvOfficePage5", u"اتصل بنا", children};
+const PageDesc contactPage{
+    "AdvOfficePage5", u"اتصل بنا", children, looks::helpTab(looks::Cream, looks::Cream), looks::helpPage()};

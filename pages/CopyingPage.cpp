@@ -42,4 +42,5 @@ constexpr ControlDesc children[] = {
 
 } // namespace
 
-const PageDesc copyingPage{"AdvOfficePage4", u"النسخ", children};
+const PageDesc copyingPage{
+    "AdvOfficePage4", u"النسخ", children, looks::helpTab(clBtnFace, looks::Cream), looks::helpPage()};

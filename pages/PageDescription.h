@@ -4,8 +4,10 @@
 
 #include "FontDesc.h"
 #include "LabelLayout.h"
+#include "TabAppearance.h"
 
 #include <QRect>
+#include <QSize>
 #include <span>
 #include <string_view>
 
@@ -29,6 +31,8 @@ struct PageDesc
     const char* name;
     std::u16string_view caption; // the tab's
     std::span<const ControlDesc> children; // in painting order
+    zh::pager::TabAppearance tab; // how its tab looks
+    zh::pager::PageAppearance surface; // how the page beneath the children looks
 };
 
 constexpr ControlDesc picture(const char* name, QRect box, TPicture picture)
@@ -54,6 +58,10 @@ constexpr TFontDesc tahomaBold(int pixelSize, TColor color = clWindowText)
 
 inline constexpr TBiDiMode RightToLeft = TBiDiMode::RightToLeft;
 inline constexpr TBiDiMode LeftToRight = TBiDiMode::LeftToRight;
+
+// The help window: this many pages, one per tab, on a pager that fills a client area of this size.
+inline constexpr int HelpTabCount = 4;
+inline constexpr QSize PagerSize{531, 729};
 
 // The four pages in tab order.
 std::span<const PageDesc> helpPages();

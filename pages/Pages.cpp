@@ -5,5 +5,6 @@
 std::span<const PageDesc> helpPages()
 {
     static const std::array pages{searchPage, sendingPage, copyingPage, contactPage};
+    static_assert(pages.size() == HelpTabCount);
     return pages;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageDescription.h"
+#include "PageStyles.h"
 
 extern const PageDesc searchPage;
 extern const PageDesc sendingPage;

@@ -73,4 +73,5 @@ constexpr ControlDesc children[] = {
 
 } // namespace
 
-const PageDesc searchPage{"AdvOfficePage6", u"البحث", children};
+const PageDesc searchPage{
+    "AdvOfficePage6", u"البحث", children, looks::helpTab(looks::Cream, looks::Sage), looks::helpPage()};

@@ -33,4 +33,5 @@ constexpr ControlDesc children[] = {
 
 } // namespace
 
-const PageDesc sendingPage{"AdvOfficePage3", u"إرسال الملف لصديق", children};
+const PageDesc sendingPage{
+    "AdvOfficePage3", u"إرسال الملف لصديق", children, looks::helpTab(clBtnFace, looks::Cream), looks::helpPage()};

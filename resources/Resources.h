@@ -6,9 +6,6 @@
 
 namespace Resources {
 
-// Keeps the system's fonts out of the application's sight; call before the application object exists.
-void isolateFonts();
-
 // Makes the embedded faces available to every font; call once before any text is laid out.
 void registerFonts();
 

@@ -1,13 +1,12 @@
 #include "Unit1.h"
 
 #include "PageDescription.h"
-#include "PageStyles.h"
+#include "PagerGeometry.h"
 #include "PngRows.h"
 #include "Resources.h"
 #include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
-#include "PagerGeometry.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -54,21 +53,14 @@ TForm1::TForm1(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(kColor));
     setPalette(pal);
-    setFixedSize(zh::pager::PagerSize);
+    setFixedSize(PagerSize);
     move(kPosition);
     OnShow = [this](QObject* sender) { FormShow(sender); };
 
-    AdvOfficePager1
-        = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), zh::pager::PagerSize));
-    const auto pages = helpPages();
-    const auto& styles = helpPageStyles();
-    Q_ASSERT(pages.size() == styles.size());
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        const PageDesc& pageDesc = pages[k];
-        const zh::pager::PageStyle& style = styles[k];
-        Q_ASSERT(qstrcmp(pageDesc.name, style.pageName) == 0);
+    AdvOfficePager1 = new TAdvOfficePager(this, QStringLiteral("AdvOfficePager1"), QRect(QPoint(), PagerSize));
+    for (const PageDesc& pageDesc : helpPages()) {
         auto* page = new TAdvOfficePage(AdvOfficePager1, QLatin1String(pageDesc.name),
-            QStringView(pageDesc.caption).toString(), style.tab, style.page);
+            QStringView(pageDesc.caption).toString(), pageDesc.tab, pageDesc.surface);
         for (const ControlDesc& c : pageDesc.children) {
             const QString name = QLatin1String(c.name);
             if (c.kind == ControlDesc::Kind::Picture)

@@ -3,7 +3,7 @@
 
 #include "PagerPainting.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QImage>
 #include <QPainter>
@@ -32,7 +32,7 @@ void BenchPager::stripBandRepaint_data()
 void BenchPager::stripBandRepaint()
 {
     QFETCH(QString, script);
-    TabStripState state;
+    TabStripState state(HelpTabCount, PagerSize.width());
     if (!script.isEmpty()) {
         state.pointerMoved(QPoint(tabLeft(1) + 62, 15));
         state.tick(1);
@@ -41,10 +41,10 @@ void BenchPager::stripBandRepaint()
     const QStringList captions{QStringLiteral(u"البحث"), QStringLiteral(u"إرسال الملف لصديق"), QStringLiteral(u"النسخ"),
         QStringLiteral(u"اتصل بنا")};
     QFont font; // the system's face: the embedded ones are not registered here
-    font.setPixelSize(helpPageStyles()[0].tab.Font.pixelSize);
+    font.setPixelSize(helpPages()[0].tab.Font.pixelSize);
     std::vector<StripTab> tabs;
     for (int k = 0; k < state.tabCount(); ++k)
-        tabs.push_back(resolveStripTab(state, k, helpPageStyles().at(std::size_t(k)).tab, captions.at(k), font));
+        tabs.push_back(resolveStripTab(state, k, helpPages()[std::size_t(k)].tab, captions.at(k), font));
     QImage band(stripBand(PagerSize.width()).size(), QImage::Format_ARGB32_Premultiplied);
 
     QBENCHMARK
@@ -58,7 +58,7 @@ void BenchPager::pageSurface()
 {
     const QRect page = pageRect(PagerSize);
     QImage img(page.size(), QImage::Format_ARGB32_Premultiplied);
-    const PageAppearance& a = helpPageStyles()[0].page;
+    const PageAppearance& a = helpPages()[0].surface;
     QBENCHMARK
     {
         QPainter p(&img);

@@ -31,9 +31,6 @@ except (ImportError, ValueError) as exc:  # reported as a skip
 # Tab order: page component, tab caption; filled from the tables by main().
 PAGES = []
 
-# Line height of a text block by its font's pixel size (Arial and Tahoma bold).
-LINE_HEIGHTS = {15: 18, 17: 19, 19: 22, 20: 24}
-
 # A text engine measures a little differently from the one the layout was made
 # with; the kept edge is exact, the width only close.
 WIDTH_TOLERANCE = 0.1
@@ -46,29 +43,27 @@ EVENTS = ("object:selection-changed", "object:state-changed:showing", "object:st
 
 
 def read_pages():
-    """{page name: (tab caption, [text block, ...] in child order)}, from the program's own tables.
+    """{page name: (tab caption, [text block, ...] in child order)}, from the program's own tables and rules.
 
-    A one-line block standing in a line of another block is heard within that line: it gets "host", the
-    other block's name, and "host_line", the line's index; the host lists it under "insets".
+    A one-line block standing in a line of another block is heard within that line: the tool gives it "host",
+    the other block's name, and "hostLine", the line's index; here the host lists it under "insets".
     """
     out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
     pages = {}
     for page in json.loads(out):
-        blocks = [dict(c, box=tuple(c["box"]), pixels=c["font"]["pixels"], insets=[])
-                  for c in page["children"] if c["kind"] == "text"]
+        blocks = [dict(c, box=tuple(c["box"]), insets=[]) for c in page["children"] if c["kind"] == "text"]
+        by_name = {b["name"]: b for b in blocks}
         for inset in blocks:
-            left, top, width, height = inset["box"]
-            middle = top + height // 2
-            for host in blocks:
-                hl, ht, hw, _ = host["box"]
-                line_height = LINE_HEIGHTS[host["pixels"]]
-                line = (middle - ht) // line_height
-                if (host is not inset and len(inset["lines"]) == 1 and hl <= left and left + width <= hl + hw
-                        and ht <= middle and line < len(host["lines"])):
-                    inset.update(host=host["name"], host_line=line)
-                    host["insets"].append(inset)
+            if "host" in inset:
+                by_name[inset["host"]]["insets"].append(inset)
         pages[page["name"]] = (page["caption"], blocks)
     return pages
+
+
+def page_languages():
+    """{page name: the language its tab is in}, by the program's own rule."""
+    out = subprocess.run([PAGE_TABLES], check=True, capture_output=True).stdout
+    return {page["name"]: page["language"] for page in json.loads(out)}
 
 
 def listed(blocks):
@@ -83,7 +78,7 @@ def heard_within(text, block):
         return False
     for i, (heard, line) in enumerate(zip(lines, block["lines"])):
         for inset in block["insets"]:
-            if inset["host_line"] == i:
+            if inset["hostLine"] == i:
                 at = heard.find(inset["lines"][0])
                 if at < 0:
                     return False
@@ -341,7 +336,7 @@ class ScreenReaderView(AccessibilitySession):
                 x, y, w, h = extents(block)
                 left, top, width, _ = e["box"]
                 self.assertEqual(y, py + top, "top edge")
-                self.assertEqual(h, len(e["lines"]) * LINE_HEIGHTS[e["pixels"]], "height")
+                self.assertEqual(h, len(e["lines"]) * e["lineHeight"], "height")
                 if e["rtl"]:
                     self.assertEqual(x + w, px + left + width, "right edge, which a right-to-left block keeps")
                 else:
@@ -461,7 +456,7 @@ class ScreenReaderView(AccessibilitySession):
             if k:
                 self.viewer.select_tab(k)
             for block, e in zip(self.text_blocks(self.tabs[k]), listed(self.pages[name][1])):
-                line_height = LINE_HEIGHTS[e["pixels"]]
+                line_height = e["lineHeight"]
                 bx, by, bw, bh = extents(block)
                 offset, line = 0, 0
                 count = Atspi.Text.get_character_count(block)
@@ -473,7 +468,7 @@ class ScreenReaderView(AccessibilitySession):
                         self.assertEqual(r.start_offset, offset)
                         x, y, w, h = self.range_extents(block, r.start_offset, r.end_offset)
                         top = by + line * line_height
-                        if any(i["host_line"] == line for i in e["insets"]):
+                        if any(i["hostLine"] == line for i in e["insets"]):
                             # The inset, in a larger face, stands a little out of the line.
                             self.assertTrue(y <= top and top + line_height <= y + h < top + 2 * line_height,
                                             "the line with its inset: %s" % ((x, y, w, h),))
@@ -605,9 +600,7 @@ class ScreenReaderView(AccessibilitySession):
 
 def main():
     missing = missing_requirements()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing)
     global PAGE_TABLES
     if len(sys.argv) < 3:
         sys.exit("usage: test_atspi.py <viewer> <page-tables tool> [unittest args]")

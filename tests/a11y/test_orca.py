@@ -172,19 +172,22 @@ class OrcaReadsTheViewer(atspi.AccessibilitySession):
         mark = self.orca.mark()
         self.point_at(ox + 300, oy + 40)
         self.orca.wait_said(mark, lambda s: any(body[0].strip() in u for u in s), "Orca to read the body")
-        cases = [("Label16", 23, lambda line, inset: line.rstrip() + inset),
-                 ("Label17", 27, lambda line, inset: line[:line.index("  ")] + "    " + inset.strip() + "    "
+        # Where in its line each inset is heard: after the line's colon, and within its run of spaces.
+        cases = [("Label16", lambda line, inset: line.rstrip() + inset),
+                 ("Label17", lambda line, inset: line[:line.index("  ")] + "    " + inset.strip() + "    "
                   + line[line.index("("):])]
-        for name, line_no, heard in cases:
+        for name, heard in cases:
             with self.subTest(inset=name):
-                left, top, width, height = next(b["box"] for b in PAGES[0][2] if b["name"] == name)
+                block = next(b for b in PAGES[0][2] if b["name"] == name)
+                self.assertEqual(block.get("host"), "Label18", "the program's rules put %s in the body" % name)
+                left, top, width, height = block["box"]
                 inset = self.lines_of(0, name)[0]
                 mark = self.orca.mark()
                 self.point_at(ox + left + width // 2, oy + top + height // 2)
                 said = self.orca.wait_said(mark, lambda s: any(inset.strip() in u for u in s),
                                            "Orca to read the line holding %s" % name)
                 self.report("pointer on %s" % name, said)
-                line = body[line_no - 1]
+                line = body[block["hostLine"]]
                 self.assertIn(heard(line, inset).strip(), [u.strip() for u in said])
 
     def test_flat_review_click_on_a_tab_switches_the_page_and_tells_it(self):
@@ -223,6 +226,9 @@ class OrcaReadsTheViewer(atspi.AccessibilitySession):
         self.assertEqual([u.rstrip("\n").strip() for u in first], [line.strip() for line in body[:2]])
 
     def test_every_text_reports_its_language(self):
+        """Each object's language as the program's rule gives it for its text (the page-tables tool), and each run's
+        by its letters."""
+        languages = atspi.page_languages()
         for k in (0, 1, 2, 3):
             if k:
                 self.click_tab(k)
@@ -230,13 +236,14 @@ class OrcaReadsTheViewer(atspi.AccessibilitySession):
             panel = atspi.children(self.tabs[k])[0]
             blocks = [b for b in atspi.children(panel) if atspi.is_text_block(b)]
             self.assertTrue(blocks)
-            for tab in self.tabs:
-                self.assertEqual(tab.get_object_locale(), "ar", tab.get_name())
+            for tab, (name, _, _) in zip(self.tabs, PAGES):
+                self.assertEqual(tab.get_object_locale(), languages[name], tab.get_name())
             for block in blocks:
                 text = atspi.text_of(block)
                 with self.subTest(page=k + 1, block=text[:20]):
-                    self.assertEqual(block.get_object_locale(), "fr" if text.startswith("Menu") else "ar"
-                                     if has_arabic(text) else "fr")
+                    tables = [b for b in PAGES[k][2] if atspi.heard_within(text, b)]
+                    self.assertEqual(len(tables), 1, "the page's text blocks that read as %r" % text)
+                    self.assertEqual(block.get_object_locale(), tables[0]["language"])
                     offset = 0
                     while offset < len(text):
                         attributes, start, end = self.attribute_run(block, offset)
@@ -256,9 +263,7 @@ class OrcaReadsTheViewer(atspi.AccessibilitySession):
 
 def main():
     missing = atspi.missing_requirements() + orca_session.missing()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing)
     if len(sys.argv) < 3:
         sys.exit("usage: test_orca.py <viewer> <page-tables tool> [unittest args]")
     atspi.PAGE_TABLES = sys.argv.pop(2)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window must look like as designed, read from design.json beside this header, which the end-to-end
-// harness reads too. The program's own tables are read from the program (helpPages(), helpPageStyles()).
+// harness reads too. The program's own tables are read from the program (helpPages()).
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,6 +3,7 @@
 // A test's main(): the application set up as the viewer's own start-up does it, with the system's
 // fonts kept out and the embedded faces registered.
 
+#include "FontIsolation.h"
 #include "Resources.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 #define ZH_TEST_MAIN(TestObject)                                                                                       \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
-        Resources::isolateFonts();                                                                                     \
+        Platform::isolateFonts();                                                                                      \
         QApplication app(argc, argv);                                                                                  \
         Resources::registerFonts();                                                                                    \
         TestObject test;                                                                                               \

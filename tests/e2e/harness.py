@@ -2,7 +2,8 @@
 
 Test scripts are run as `/usr/bin/python3 test_x.py <viewer-binary>`; they exit
 77 (CTest's skip code) when Xvfb, openbox, xdotool or the Debian Python X
-modules are missing.
+modules are missing, or fail naming them where every test is required
+(stand_aside below).
 """
 
 import atexit
@@ -709,13 +710,48 @@ def missing_requirements():
     return missing
 
 
+# --------------------------------------------------------------------------
+# what a test lacks: a skip that says so, or, where every test is required, a failure
+
+
+# Set by CTest when the build is configured with ZORVANE_REQUIRE_ALL_TESTS, as CI's is.
+REQUIRED = os.environ.get("ZORVANE_REQUIRE_ALL_TESTS") == "1"
+
+
+def stand_aside(missing):
+    """Ends a test script that lacks what it needs, naming it: exit 77 (skipped), or 1 where every test is required."""
+    if missing:
+        if REQUIRED:
+            print("FAIL: every test is required here, and this one lacks: " + ", ".join(missing))
+            sys.exit(1)
+        print("skipped, missing: " + ", ".join(missing))
+        sys.exit(SKIP)
+
+
+def needs(test, missing):
+    """Within a test: skips it for what it lacks, or fails it where every test is required."""
+    if missing:
+        if REQUIRED:
+            test.fail("every test is required here, and this one lacks: " + ", ".join(missing))
+        test.skipTest("missing: " + ", ".join(missing))
+
+
+def _run(runner, argv):
+    """Runs the script's tests; a script any of whose tests were skipped ends with 77 and one line for each."""
+    result = unittest.main(module="__main__", argv=argv, testRunner=runner, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        for test, reason in result.skipped:
+            print("skipped: %s: %s" % (test.id(), reason))
+        sys.exit(1 if REQUIRED else SKIP)
+    sys.exit(0)
+
+
 def main():
     """Entry point of every test script: `script <viewer-binary> [unittest args]`."""
     global BINARY
-    missing = missing_requirements()
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(SKIP)
+    stand_aside(missing_requirements())
     if len(sys.argv) < 2:
         print("usage: %s <path to zorvane-help> [unittest arguments]" % sys.argv[0])
         sys.exit(2)
@@ -726,4 +762,82 @@ def main():
     signal.signal(signal.SIGTERM, _raise_interrupt)
     signal.signal(signal.SIGHUP, _raise_interrupt)
     runner = unittest.TextTestRunner(resultclass=_ShowsViewerOutput, verbosity=2)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], testRunner=runner)
+    _run(runner, [sys.argv[0]] + sys.argv[2:])
+
+
+# --------------------------------------------------------------------------
+# the Windows executable under Wine, for tests/windows
+
+
+WINE_PROGRAMS = ("wine", "wineboot", "wineserver")
+
+
+def windows_arguments(count, usage):
+    """The Windows tests' arguments, `script <program> <file>... [unittest args]` with count paths in all: returns
+    the files after the program as absolute paths and leaves the program and the unittest arguments for main().
+    The tests are registered only for a Windows build that was made, so Wine or a file of it missing is a failure."""
+    if len(sys.argv) < 1 + count:
+        print(usage)
+        sys.exit(2)
+    missing = [p for p in WINE_PROGRAMS if shutil.which(p) is None]
+    missing += [p for p in sys.argv[1:1 + count] if not os.path.isfile(p)]
+    if missing:
+        print("cannot test the Windows build, missing: %s (Debian: wine, wine64; tools/windows/build.sh)"
+              % ", ".join(missing))
+        sys.exit(1)
+    files = [os.path.abspath(p) for p in sys.argv[2:1 + count]]
+    sys.argv = sys.argv[:2] + sys.argv[1 + count:]
+    return files
+
+
+class WinePrefix:
+    """A Wine prefix of the test's own in the session's folder, booted, on the session's display."""
+
+    def __init__(self, session, overrides="mscoree,mshtml="):
+        self.env = dict(session.env, WINEPREFIX=os.path.join(session.tmp, "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES=overrides)
+        boot = subprocess.run(["wineboot", "-i"], env=self.env, capture_output=True, text=True, timeout=300)
+        if boot.returncode != 0:
+            raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
+
+    def path(self, *parts):
+        return os.path.join(self.env["WINEPREFIX"], *parts)
+
+    def run(self, *argv, env=None, timeout=300):
+        """Runs a Windows program to its end; fails with its error output if it fails."""
+        run = subprocess.run(["wine", *argv], env=env or self.env, capture_output=True, text=True, timeout=timeout)
+        if run.returncode != 0:
+            raise AssertionError("wine %s failed (%d):\n%s" % (" ".join(argv), run.returncode, run.stderr[-3000:]))
+        return run
+
+    def end(self, kill=True):
+        """Waits for every process of the prefix, and its server, to end (ending them first with kill), so that the
+        next start reads the registry afresh. This prefix's server only: others' stay."""
+        if kill:
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=120)
+
+    def window_facts(self, facts_program):
+        """What window-facts.exe tells of the viewer's window from Windows: {name: [numbers]} ("owner" as text), or
+        None while it finds no window."""
+        run = subprocess.run(["wine", facts_program], env=self.env, capture_output=True, text=True, timeout=60)
+        if run.returncode != 0:
+            return None
+        facts = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
+        return {k: (v if k == "owner" else [int(n, 0) for n in v.split()]) for k, v in facts.items()}
+
+
+def captioned_window(session, proc, output):
+    """The X window that carries the viewer's caption, among the viewable top levels and their children, or None;
+    fails with output() if proc has ended first."""
+    if proc.poll() is not None:
+        raise AssertionError("exited with %s before showing its window:\n%s" % (proc.returncode, output()))
+    for wid, _ in session.viewable_top_levels():
+        try:
+            w = session.window(wid)
+            for c in [w] + list(w.query_tree().children):
+                if session.text_prop(c, "_NET_WM_NAME") == CAPTION:
+                    return c
+        except xerror.XError:
+            pass  # gone meanwhile
+    return None

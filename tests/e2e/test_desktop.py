@@ -67,9 +67,7 @@ class SessionBus(harness.SessionTestCase):
                     self.open_and_close(what, self.environment(address, extra))
 
     def test_bus_frozen_after_start_up(self):
-        absent = buses.missing()
-        if absent:
-            self.skipTest("missing: " + ", ".join(absent))
+        harness.needs(self, buses.missing())
         saved = dict(self.x.env)
         self.addCleanup(lambda: (self.x.env.clear(), self.x.env.update(saved)))
         bus = buses.AccessibilityBus(self.x)

@@ -112,8 +112,5 @@ class WaylandSession(harness.SessionTestCase):
 
 
 if __name__ == "__main__":
-    absent = missing_requirements()
-    if absent:
-        print("skipped, missing: " + ", ".join(absent))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing_requirements())
     harness.main()

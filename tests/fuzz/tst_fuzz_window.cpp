@@ -3,6 +3,7 @@
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure
 // prints its seed and the shortest list of events found that still breaks the rule.
 
+#include "PageDescription.h"
 #include "PagerGeometry.h"
 #include "TAdvOfficePager.h"
 #include "TabStripState.h"
@@ -410,7 +411,7 @@ private:
                 ++c.holding;
             } else if (a.mode == AnimationMode::Press) {
                 ++c.settling;
-            } else if (a.mode == AnimationMode::Hover && a.hasTimer) {
+            } else if (a.mode == AnimationMode::Hover && a.ticking()) {
                 if (k == st.selected())
                     ++c.outlineFading;
                 else
@@ -435,8 +436,8 @@ private:
         int withTimer = 0;
         for (int k = 0; k < st.tabCount(); ++k) {
             const TabAnimation& a = st.animation(k);
-            withTimer += a.hasTimer;
-            if (a.hasTimer && a.mode == AnimationMode::Idle)
+            withTimer += a.ticking();
+            if (a.ticking() && a.mode == AnimationMode::Idle)
                 return QStringLiteral("tab %1: a timer but idle").arg(k);
             // Only a fade-in held under the pointer rests without its timer. (With a button down Qt may drop
             // moves, so where the pointer is then is the viewer's guess.)

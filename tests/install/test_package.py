@@ -86,9 +86,7 @@ class Package(harness.SessionTestCase):
 
 if __name__ == "__main__":
     missing = [p for p in ("cpack", "dpkg-deb", "desktop-file-validate", "appstreamcli") if not shutil.which(p)]
-    if missing:
-        print("skipped, missing: " + ", ".join(missing))
-        sys.exit(harness.SKIP)
+    harness.stand_aside(missing)
     VERSION = sys.argv.pop(3)
     BUILD_DIR = sys.argv.pop(2)
     harness.main()

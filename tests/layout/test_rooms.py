@@ -21,8 +21,8 @@ ROOMS = {
     "components": ["zh_components"],
     "a11y": ["zh_a11y"],
     "pages": ["zh_pages"],
-    "ui": ["zh_ui", "zh_page_styles"],
-    "app": ["zorvane-help"],
+    "ui": ["zh_ui"],
+    "app": ["zorvane-help", "zh_font_isolation"],
 }
 SOURCE_ENDINGS = (".h", ".cpp", ".h.in")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

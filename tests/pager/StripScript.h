@@ -45,7 +45,7 @@ inline int settle(TabStripState& s)
     for (int round = 0; round < 100; ++round) {
         bool any = false, repainted = false;
         for (int k = 0; k < s.tabCount(); ++k) {
-            if (!s.animation(k).hasTimer)
+            if (!s.animation(k).ticking())
                 continue;
             any = true;
             repainted |= s.tick(k).repaint != Repaint::None;

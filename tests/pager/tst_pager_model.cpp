@@ -6,7 +6,7 @@
 #include "TabAppearance.h"
 #include "TabLook.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QTest>
 
@@ -239,14 +239,14 @@ void TestPagerModel::restingLooks()
     QFETCH(int, page);
     QFETCH(TabVisualState, state);
     QFETCH(TabLook, expected);
-    const TabLook got = chooseTabLook(helpPageStyles().at(std::size_t(page)).tab, state);
+    const TabLook got = chooseTabLook(helpPages()[std::size_t(page)].tab, state);
     QCOMPARE(describe(got), describe(expected));
 }
 
 void TestPagerModel::captionFont()
 {
     const QJsonValue want = design::at("strip", "captionFont");
-    for (const PageStyle& s : helpPageStyles()) {
+    for (const PageDesc& s : helpPages()) {
         const TFontDesc& f = s.tab.Font;
         QCOMPARE(QLatin1String(f.face == TFontFace::Tahoma ? "Tahoma" : "Arial"), want["face"].toString());
         QCOMPARE(f.pixelSize, want["pixels"].toInt());
@@ -310,7 +310,7 @@ void TestPagerModel::lookChoice()
     QFETCH(int, page);
     QFETCH(TabVisualState, state);
     QFETCH(TabLook, expected);
-    const TabLook got = chooseTabLook(helpPageStyles().at(std::size_t(page)).tab, state);
+    const TabLook got = chooseTabLook(helpPages()[std::size_t(page)].tab, state);
     QCOMPARE(describe(got), describe(expected));
 }
 

@@ -7,7 +7,7 @@
 #include "DesignedColours.h"
 #include "PagerPainting.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,7 +29,7 @@ const QStringList HelpCaptions{QStringLiteral(u"البحث"), QStringLiteral(u"�
 QFont captionFont()
 {
     QFont font;
-    font.setPixelSize(helpPageStyles()[0].tab.Font.pixelSize);
+    font.setPixelSize(helpPages()[0].tab.Font.pixelSize);
     return font;
 }
 
@@ -39,8 +39,7 @@ QImage renderStrip(const TabStripState& s, const QStringList& captions = {})
     img.fill(Qt::magenta);
     std::vector<StripTab> tabs;
     for (int k = 0; k < s.tabCount(); ++k)
-        tabs.push_back(
-            resolveStripTab(s, k, helpPageStyles().at(std::size_t(k)).tab, captions.value(k), captionFont()));
+        tabs.push_back(resolveStripTab(s, k, helpPages()[std::size_t(k)].tab, captions.value(k), captionFont()));
     QPainter p(&img);
     paintStrip(p, img.rect(), tabs);
     return img;
@@ -173,7 +172,7 @@ void TestPagerPainting::openingStrip()
     QFETCH(QPoint, at);
     QFETCH(TColor, colour);
     QFETCH(int, tolerance);
-    static const QImage img = renderStrip(TabStripState());
+    static const QImage img = renderStrip(TabStripState(HelpTabCount, PagerSize.width()));
     EXPECT_PIXEL(img, at, colour, tolerance);
 }
 
@@ -192,7 +191,7 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
     QFETCH(QString, script);
     QFETCH(int, tab);
     QFETCH(TColor, outline);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     const QImage img = renderStrip(s);
     const QPoint above(tabLeft(tab) + 40, 3);
@@ -203,7 +202,7 @@ void TestPagerPainting::outlineShowsAboveTheTopEdge()
 void TestPagerPainting::fadingInTab()
 {
     // Second tab two ticks into its first fade-in: 40 % of the way from normal to hot.
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 196,15; tick 1; tick 1"));
     const QImage img = renderStrip(s);
     const int L = tabLeft(1);
@@ -233,7 +232,7 @@ void TestPagerPainting::hoveredTab()
     QFETCH(QString, script);
     QFETCH(int, tab);
     QFETCH(TColor, lowerFrom);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     QCOMPARE(s.hot(), tab);
     QVERIFY(s.selected() != tab);
@@ -267,7 +266,7 @@ void TestPagerPainting::selectedOutline()
     QFETCH(QString, script);
     QFETCH(TColor, top);
     QFETCH(TColor, above);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, script);
     const QImage img = renderStrip(s);
     EXPECT_PIXEL(img, QPoint(67, 4), top, 2);
@@ -278,8 +277,8 @@ void TestPagerPainting::selectedOutline()
 
 void TestPagerPainting::captionsSitInTheirBox()
 {
-    const QImage img = renderStrip(TabStripState(), HelpCaptions);
-    const QImage bare = renderStrip(TabStripState());
+    const QImage img = renderStrip(TabStripState(HelpTabCount, PagerSize.width()), HelpCaptions);
+    const QImage bare = renderStrip(TabStripState(HelpTabCount, PagerSize.width()));
     for (int k = 0; k < 4; ++k) {
         // Ink: pixels the caption changed.
         QRect ink;
@@ -369,7 +368,7 @@ void TestPagerPainting::pageSurface()
 {
     QFETCH(QPoint, at);
     QFETCH(TColor, colour);
-    static const QImage img = renderPage(helpPageStyles()[0].page, pageJoin(0));
+    static const QImage img = renderPage(helpPages()[0].surface, pageJoin(0));
     EXPECT_PIXEL(img, at, colour, 0);
 }
 
@@ -390,7 +389,7 @@ void TestPagerPainting::pageBorder()
 {
     QFETCH(QPoint, edge);
     QFETCH(QPoint, inward);
-    PageAppearance a = helpPageStyles()[0].page;
+    PageAppearance a = helpPages()[0].surface;
     a.BorderColor = rgb(0, 0, 255);
     static const QImage img = renderPage(a, std::nullopt);
     EXPECT_PIXEL(img, edge, a.BorderColor, 0);
@@ -415,7 +414,7 @@ void TestPagerPainting::joiningLine()
     QFETCH(int, from);
     QFETCH(int, to);
     // A border that differs from the page colour makes the line visible.
-    PageAppearance a = helpPageStyles()[0].page;
+    PageAppearance a = helpPages()[0].surface;
     a.BorderColor = rgb(0, 0, 255);
     const QImage img = renderPage(a, selectedTab < 0 ? std::nullopt : std::optional(pageJoin(selectedTab)));
     for (int x = 4; x < 525; ++x) { // clear of the rounded corners

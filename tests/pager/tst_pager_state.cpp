@@ -6,7 +6,7 @@
 #include "TabLook.h"
 #include "TabStripState.h"
 
-#include "PageStyles.h"
+#include "PageDescription.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ struct TickTrace
 TickTrace traceTicks(TabStripState& s, int tab, bool press = false)
 {
     TickTrace t;
-    for (int i = 0; i < 20 && s.animation(tab).hasTimer; ++i) {
+    for (int i = 0; i < 20 && s.animation(tab).ticking(); ++i) {
         const StripEffects fx = s.tick(tab);
         const int level = press ? s.animation(tab).pressLevel : s.animation(tab).hoverLevel;
         if (fx.stopTimers == std::vector<int>{tab})
@@ -73,7 +73,7 @@ private slots:
 
 void TestPagerState::firstFadeIn()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     const StripEffects enter = s.pointerMoved(onTab(2));
     QCOMPARE(enter.startTimers, std::vector<int>{2});
     QCOMPARE(s.hot(), 2);
@@ -84,7 +84,7 @@ void TestPagerState::firstFadeIn()
     QCOMPARE(s.animation(2).hoverLevel, 120);
 
     // Holding under the pointer: the tick that reached the hold parked the timer, and moves on the tab keep it so.
-    QVERIFY(!s.animation(2).hasTimer);
+    QVERIFY(!s.animation(2).ticking());
     QVERIFY(s.animation(2).parked());
     for (const QPoint p : {onTab(2), onTab(2) + QPoint(30, -5), onTab(2) - QPoint(40, 0)}) {
         const StripEffects fx = s.pointerMoved(p);
@@ -97,7 +97,7 @@ void TestPagerState::firstFadeIn()
 
 void TestPagerState::holdParksTheTimer()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     s.pointerMoved(onTab(1));
     StripEffects fx;
     for (int i = 0; i < 6; ++i)
@@ -111,7 +111,7 @@ void TestPagerState::holdParksTheTimer()
 
 void TestPagerState::fadeOutEndsBelowZero()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle"));
     const StripEffects off = s.pointerMoved(QPoint(390, 15)); // gap after the third tab
     QCOMPARE(off.startTimers, std::vector<int>{2}); // the parked timer carries on
@@ -122,13 +122,13 @@ void TestPagerState::fadeOutEndsBelowZero()
     QCOMPARE(t.levels, (QList<int>{100, 80, 60, 40, 20, 0, -20}));
     QVERIFY(t.stopped);
     QCOMPARE(s.animation(2).mode, AnimationMode::Idle);
-    QVERIFY(!s.animation(2).hasTimer);
+    QVERIFY(!s.animation(2).ticking());
     QCOMPARE(s.tick(2).repaint, Repaint::None); // a late tick of the discarded timer
 }
 
 void TestPagerState::laterFadeInTakesOneTickMore()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle; move 390,15; settle"));
     QCOMPARE(s.animation(2).hoverLevel, -20);
     const StripEffects again = s.pointerMoved(onTab(2));
@@ -140,9 +140,9 @@ void TestPagerState::laterFadeInTakesOneTickMore()
 
 void TestPagerState::pressSettlesFromHotToSelected()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, QStringLiteral("move 325,15; settle"));
-    const TabAppearance& a = helpPageStyles()[2].tab;
+    const TabAppearance& a = helpPages()[2].tab;
     const TabLook hot = chooseTabLook(a, {false, true, false, AnimationMode::Idle, 120, 0});
 
     const StripEffects press = s.buttonPressed(MouseButton::Left, onTab(2));
@@ -168,7 +168,7 @@ void TestPagerState::pressSettlesFromHotToSelected()
     QCOMPARE(s.animation(2).hoverLevel, 120); // left as it was
 
     // The lower half's to-colour walks from (225, 211, 163) to the cream in five steps.
-    TabStripState replay;
+    TabStripState replay(HelpTabCount, PagerSize.width());
     runScript(replay, QStringLiteral("move 325,15; settle; press L 325,15"));
     QList<TColor> lowerTo{chooseTabLook(a, replay.visualState(2)).lower.to};
     for (int i = 0; i < 5; ++i) {
@@ -185,13 +185,13 @@ void TestPagerState::pressSettlesFromHotToSelected()
 
 void TestPagerState::interruptedPressStartsFromHotNextTime()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     // Select tab 1 and leave it two steps into its press animation.
     runScript(s, QStringLiteral("move 196,15; press L 196,15; tick 1; tick 1; move 325,15; press L 325,15"));
     QCOMPARE(s.animation(1).mode, AnimationMode::Hover);
     runScript(s, QStringLiteral("move 196,15; press L 196,15"));
     QCOMPARE(s.selected(), 1);
-    const TabAppearance& a = helpPageStyles()[1].tab;
+    const TabAppearance& a = helpPages()[1].tab;
     const TabLook look = chooseTabLook(a, s.visualState(1));
     QCOMPARE(look.lower.to, a.ColorMirrorHotTo);
     QCOMPARE(look.outline, a.BorderColorHot);
@@ -199,15 +199,15 @@ void TestPagerState::interruptedPressStartsFromHotNextTime()
 
 void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
 {
-    TabStripState s;
-    const TabAppearance& a = helpPageStyles()[0].tab;
+    TabStripState s(HelpTabCount, PagerSize.width());
+    const TabAppearance& a = helpPages()[0].tab;
     runScript(s, QStringLiteral("move 67,15; settle"));
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelectedHot);
 
     const StripEffects left = s.pointerLeft();
     QCOMPARE(left.repaint, Repaint::Pager);
     QCOMPARE(s.hot(), -1);
-    QVERIFY(s.animation(0).hasTimer);
+    QVERIFY(s.animation(0).ticking());
     // Still at the hold until the timer notices the pointer has gone.
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelectedHot);
     QCOMPARE(s.tick(0).repaint, Repaint::None);
@@ -216,19 +216,19 @@ void TestPagerState::selectedTabFadesItsOutlineAfterLeaving()
     QCOMPARE(chooseTabLook(a, s.visualState(0)).outline, a.BorderColorSelected);
 
     // With its animation idle (after a completed press) the outline drops back at once.
-    const TabAppearance& c = helpPageStyles()[2].tab;
-    TabStripState p;
+    const TabAppearance& c = helpPages()[2].tab;
+    TabStripState p(HelpTabCount, PagerSize.width());
     runScript(p, QStringLiteral("move 325,15; settle; press L 325,15; settle; release"));
     QCOMPARE(p.animation(2).mode, AnimationMode::Idle);
     QCOMPARE(chooseTabLook(c, p.visualState(2)).outline, c.BorderColorSelectedHot);
     QCOMPARE(p.pointerLeft().repaint, Repaint::Pager);
     QCOMPARE(chooseTabLook(c, p.visualState(2)).outline, c.BorderColorSelected);
-    QVERIFY(!p.animation(2).hasTimer);
+    QVERIFY(!p.animation(2).ticking());
 }
 
 void TestPagerState::sweepLeavesIndependentTimers()
 {
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     QList<int> started;
     for (int k = 0; k < 4; ++k) {
         for (int i : s.pointerMoved(onTab(k)).startTimers)
@@ -239,7 +239,7 @@ void TestPagerState::sweepLeavesIndependentTimers()
         started << i;
     QCOMPARE(started, (QList<int>{0, 1, 2, 3}));
     for (int k = 0; k < 4; ++k)
-        QVERIFY(s.animation(k).hasTimer);
+        QVERIFY(s.animation(k).ticking());
 
     // Ticking one tab leaves the others where they are.
     const int before = s.animation(1).hoverLevel;
@@ -305,7 +305,7 @@ QString describe(const TabStripState& s)
                  .arg(v.hoverLevel)
                  .arg(s.animation(k).step)
                  .arg(v.pressLevel)
-                 .arg(s.animation(k).hasTimer);
+                 .arg(s.animation(k).ticking());
     }
     return d;
 }
@@ -316,7 +316,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
 {
     QFETCH(QString, setup);
     QFETCH(int, tab);
-    TabStripState pressed, selected;
+    TabStripState pressed(HelpTabCount, PagerSize.width()), selected(HelpTabCount, PagerSize.width());
     runScript(pressed, setup);
     runScript(selected, setup);
     QVERIFY(selected.selected() != tab);
@@ -325,7 +325,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
     QCOMPARE(describe(selected), describe(pressed));
     QCOMPARE(selected.selected(), tab);
     // Drawn first in the Hot colours, whatever the hover did before.
-    const TabAppearance& a = helpPageStyles()[std::size_t(tab)].tab;
+    const TabAppearance& a = helpPages()[std::size_t(tab)].tab;
     const TabLook first = chooseTabLook(a, selected.visualState(tab));
     QCOMPARE(first.lower.to, a.ColorMirrorHotTo);
     QCOMPARE(first.outline, a.BorderColorHot);
@@ -333,7 +333,7 @@ void TestPagerState::selectDoesWhatALeftPressDoes()
     QList<int> pressLevels;
     for (int round = 0; round < 40; ++round) {
         for (int k = 0; k < selected.tabCount(); ++k) {
-            if (!selected.animation(k).hasTimer)
+            if (!selected.animation(k).ticking())
                 continue;
             QCOMPARE(describe(selected.tick(k)), describe(pressed.tick(k)));
             QCOMPARE(describe(selected), describe(pressed));
@@ -360,7 +360,7 @@ void TestPagerState::selectingTheSelectedTabDoesNothing_data()
 void TestPagerState::selectingTheSelectedTabDoesNothing()
 {
     QFETCH(QString, setup);
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, setup);
     const QString before = describe(s);
     const StripEffects fx = s.select(s.selected());
@@ -448,7 +448,7 @@ void TestPagerState::events()
     QFETCH(int, hot);
     QFETCH(int, pressed);
 
-    TabStripState s;
+    TabStripState s(HelpTabCount, PagerSize.width());
     runScript(s, setup);
     const int selectedBefore = s.selected();
     const StripEffects fx = runEvent(s, event);

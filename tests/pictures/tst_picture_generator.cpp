@@ -9,6 +9,7 @@
 #include "PixelFont.h"
 #include "PngChunks.h"
 #include "PngEncoder.h"
+#include "Prerequisites.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -45,11 +46,11 @@ QImage noise(QSize size, quint32 seed, bool partialAlpha = true)
 }
 
 // The window icon's title needs the calligraphic face; without it nothing that draws the icon can run.
-#define SKIP_WITHOUT_FACE()                                                                                            \
+#define NEEDS_FACE()                                                                                                   \
     do {                                                                                                               \
         if (!Calligraphy::available())                                                                                 \
-            QSKIP(qPrintable(QStringLiteral("No calligraphic face at %1 (Debian: fonts-hosny-amiri)")                  \
-                                 .arg(Calligraphy::faceFile())));                                                      \
+            ZH_MISSING(QStringLiteral("the calligraphic face at %1 (Debian: fonts-hosny-amiri)")                       \
+                           .arg(Calligraphy::faceFile()));                                                             \
     } while (false)
 
 QImage filled(QSize size, QRgb colour)
@@ -78,12 +79,16 @@ private slots:
     void committedFilesAreCurrent_data()
     {
         QTest::addColumn<GeneratedFile>("file");
-        SKIP_WITHOUT_FACE();
+        if (!Calligraphy::available()) { // one row, which says so
+            QTest::newRow("without the face") << GeneratedFile{};
+            return;
+        }
         for (const GeneratedFile& file : PictureSet::generate())
             QTest::newRow(qPrintable(file.path)) << file;
     }
     void committedFilesAreCurrent()
     {
+        NEEDS_FACE();
         QFETCH(GeneratedFile, file);
         QFile committed(QDir(QStringLiteral(ZORVANE_RESOURCES_DIR)).filePath(file.path));
         QVERIFY2(committed.open(QIODevice::ReadOnly), qPrintable(committed.fileName()));
@@ -108,7 +113,7 @@ private slots:
 
     void repeatable()
     {
-        SKIP_WITHOUT_FACE();
+        NEEDS_FACE();
         const QList<GeneratedFile> again = PictureSet::generate();
         QCOMPARE(again.size(), generated.size());
         for (int i = 0; i < again.size(); ++i) {
@@ -119,7 +124,7 @@ private slots:
 
     void themeIconsAreSquare()
     {
-        SKIP_WITHOUT_FACE();
+        NEEDS_FACE();
         for (int side : PictureSet::themeIconSizes) {
             const QString suffix = QStringLiteral("/%1x%1/apps/%2.png").arg(side).arg(PictureSet::themeIconName);
             const auto file = std::find_if(
@@ -138,7 +143,7 @@ private slots:
     // final one, glyphs of their own in the face.
     void titleIsJoined()
     {
-        SKIP_WITHOUT_FACE();
+        NEEDS_FACE();
         QList<quint32> joined = Calligraphy::glyphIndexes(u"فان");
         QList<quint32> isolated;
         for (QStringView letter : {u"ف", u"ا", u"ن"})
@@ -262,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPictureGenerator)
+ZH_SKIPPABLE_MAIN(TestPictureGenerator)
 #include "tst_picture_generator.moc"

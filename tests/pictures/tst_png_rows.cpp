@@ -173,10 +173,14 @@ QString firstDifference(const QImage& actual, const QImage& expected)
     return {};
 }
 
-// The verdict every damaged or unusual file must meet: a plain failure, or every row, right.
-void expectRightOrRefused(const QByteArray& png, const QImage& expected)
+// The verdict every damaged or unusual file must meet: a plain failure, or every row, right. A file of the kind the
+// executable carries must be read.
+enum class Refusal { Allowed, Wrong };
+void expectRightOrRefused(const QByteArray& png, const QImage& expected, Refusal refusal = Refusal::Allowed)
 {
     const Decoded got = decode(png);
+    if (refusal == Refusal::Wrong)
+        QVERIFY2(got.read, "refused, though it is a plain 8-bit RGBA file like the ones the executable carries");
     if (got.read) {
         QCOMPARE(got.rows, expected.height());
         const QString difference = firstDifference(got.image, expected);
@@ -223,19 +227,21 @@ private slots:
         QCOMPARE(firstDifference(readPng(path), expected), QString());
     }
 
-    // Files a back-end may refuse, but must never misread. The expected pixels are the sample's own.
-    // The other colour types come from Qt's writer, which picks the PNG type from the image's format.
+    // Files a back-end may refuse, but must never misread; the plain 8-bit one, the executable's own kind, it must
+    // read. The expected pixels are the sample's own. The other colour types come from Qt's writer, which picks
+    // the PNG type from the image's format.
     void unusualFiles_data()
     {
         QTest::addColumn<QByteArray>("png");
         QTest::addColumn<QImage>("expected");
         QTest::addColumn<int>("depth");
         QTest::addColumn<int>("colourType"); // PNG's: 0 grey, 2 RGB, 3 palette, 6 RGBA
+        QTest::addColumn<bool>("mustRead");
         const QImage image = sample();
-        QTest::newRow("8-bit") << writePng(image, 8, false) << image << 8 << 6;
-        QTest::newRow("16-bit") << writePng(image, 16, false) << image << 16 << 6;
-        QTest::newRow("interlaced") << writePng(image, 8, true) << image << 8 << 6;
-        QTest::newRow("16-bit interlaced") << writePng(image, 16, true) << image << 16 << 6;
+        QTest::newRow("8-bit") << writePng(image, 8, false) << image << 8 << 6 << true;
+        QTest::newRow("16-bit") << writePng(image, 16, false) << image << 16 << 6 << false;
+        QTest::newRow("interlaced") << writePng(image, 8, true) << image << 8 << 6 << false;
+        QTest::newRow("16-bit interlaced") << writePng(image, 16, true) << image << 16 << 6 << false;
         // Qt's writer: the PNG's colour type follows the image's format.
         const auto viaQt = [&](QImage::Format format) {
             QByteArray png;
@@ -246,10 +252,11 @@ private slots:
         };
         const auto as
             = [&](QImage::Format format) { return image.convertToFormat(format).convertToFormat(pngRowFormat); };
-        QTest::newRow("no alpha") << viaQt(QImage::Format_RGB888) << as(QImage::Format_RGB888) << 8 << 2;
-        QTest::newRow("grey") << viaQt(QImage::Format_Grayscale8) << as(QImage::Format_Grayscale8) << 8 << 0;
-        QTest::newRow("16-bit grey") << viaQt(QImage::Format_Grayscale16) << as(QImage::Format_Grayscale16) << 16 << 0;
-        QTest::newRow("palette") << viaQt(QImage::Format_Indexed8) << as(QImage::Format_Indexed8) << 8 << 3;
+        QTest::newRow("no alpha") << viaQt(QImage::Format_RGB888) << as(QImage::Format_RGB888) << 8 << 2 << false;
+        QTest::newRow("grey") << viaQt(QImage::Format_Grayscale8) << as(QImage::Format_Grayscale8) << 8 << 0 << false;
+        QTest::newRow("16-bit grey") << viaQt(QImage::Format_Grayscale16) << as(QImage::Format_Grayscale16) << 16 << 0
+                                     << false;
+        QTest::newRow("palette") << viaQt(QImage::Format_Indexed8) << as(QImage::Format_Indexed8) << 8 << 3 << false;
     }
     void unusualFiles()
     {
@@ -262,7 +269,8 @@ private slots:
         QCOMPARE(int(quint8(png[header.at + 16])), depth); // the fixture is what its row says
         QCOMPARE(int(quint8(png[header.at + 17])), colourType);
         QCOMPARE(pngSize(png), expected.size());
-        expectRightOrRefused(png, expected);
+        QFETCH(bool, mustRead);
+        expectRightOrRefused(png, expected, mustRead ? Refusal::Wrong : Refusal::Allowed);
     }
 
     void damagedFiles_data()

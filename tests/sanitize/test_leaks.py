@@ -2,7 +2,7 @@
 
 A sanitized build (ZORVANE_LEAK_CHECK=lsan) carries LeakSanitizer, which reports at exit;
 any other build runs under valgrind's memcheck (ZORVANE_LEAK_CHECK=valgrind), or the test
-is skipped when valgrind is missing. Known leaks of system libraries are suppressed by the
+stands aside (harness.stand_aside) when valgrind is missing. Known leaks of system libraries are suppressed by the
 files beside this script; a leak with a frame of our own is never suppressed.
 """
 
@@ -55,6 +55,5 @@ class Leaks(harness.SessionTestCase):
 
 if __name__ == "__main__":
     if MODE == "valgrind" and shutil.which("valgrind") is None:
-        print("skipped, missing: valgrind")
-        sys.exit(harness.SKIP)
+        harness.stand_aside(["valgrind (Debian: valgrind)"])
     harness.main()

@@ -283,6 +283,5 @@ class Syscalls(harness.SessionTestCase):
 
 if __name__ == "__main__":
     if shutil.which("strace") is None:
-        print("skipped, missing: strace")
-        sys.exit(harness.SKIP)
+        harness.stand_aside(["strace (Debian: strace)"])
     harness.main()

@@ -5,10 +5,9 @@
 
 #include "Accessibility.h"
 #include "AccessibleSelection.h"
-#include "TAdvOfficePager.h"
+#include "HelpWindowFixture.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
 #include <QAccessible>
 #include <QPaintEvent>
@@ -17,8 +16,6 @@
 using zh::a11y::BridgeKind;
 
 namespace {
-
-const QPoint kOverThePage(300, 400);
 
 // The events posted on the tabs since the last clear: (event, tab index).
 std::vector<std::pair<QAccessible::Event, int>> g_tabEvents;
@@ -30,16 +27,11 @@ void recordTabEvent(QAccessibleEvent* event)
     g_tabEvents.emplace_back(event->type(), iface->parent()->indexOfChild(iface));
 }
 
-// How Qt 6.4's UI Automation plugin reads and drives a page tab list (qwindowsuiaselectionprovider.cpp,
-// qwindowsuiaselectionitemprovider.cpp, qwindowsuiainvokeprovider.cpp, qwindowsuiamainprovider.cpp), here
-// without Windows: a tab is selected when `focused`; Select, AddToSelection and Invoke press it; children
-// marked `invisible` are left out of the tree.
+// How Qt 6.4's UI Automation plugin reads a page tab list (qwindowsuiaselectionprovider.cpp,
+// qwindowsuiamainprovider.cpp), here without Windows: the list's selection is its tabs marked `focused`; children
+// marked `invisible` are left out of the tree. Its Select, AddToSelection and Invoke patterns come to the press
+// action, which the rows below drive; the patterns themselves run only under Wine (tests/windows/test_uia.py).
 namespace uia {
-
-bool isSelected(QAccessibleInterface* tab)
-{
-    return tab->role() == QAccessible::PageTab ? tab->state().focused : tab->state().selected;
-}
 
 QList<QAccessibleInterface*> selection(QAccessibleInterface* list)
 {
@@ -60,13 +52,6 @@ QList<QAccessibleInterface*> reachableChildren(QAccessibleInterface* list)
     return reachable;
 }
 
-// Select and AddToSelection on a tab or radio button, and Invoke on anything with actions: the press action.
-void press(QAccessibleInterface* tab)
-{
-    if (QAccessibleActionInterface* actions = tab->actionInterface())
-        actions->doAction(QAccessibleActionInterface::pressAction());
-}
-
 } // namespace uia
 
 // Counts the paints a widget receives.
@@ -83,30 +68,26 @@ public:
 
 } // namespace
 
-class TestAccessibleSelection : public QObject
+class TestAccessibleSelection : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     QAccessibleInterface* tabList() const { return QAccessible::queryAccessibleInterface(pager()); }
     QAccessibleInterface* tab(int k) const { return tabList()->child(k); }
     QImage window() const { return form->grab().toImage(); }
 
-    void openWindow()
+    // The window, with the strip at rest.
+    void openResting()
     {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseMove(form->windowHandle(), kOverThePage); // away from the tabs
-        QTRY_COMPARE(pager()->runningTimers(), 0);
+        openWindow();
+        if (!QTest::currentTestFailed())
+            QTRY_COMPARE(pager()->runningTimers(), 0);
     }
 
     // How a left press on tab k looks at the press, and once the pointer has gone and the strip rests.
     void leftPressOn(int k, QImage& pressed, QImage& settled)
     {
-        openWindow();
+        openResting();
         const QPoint at = pager()->mapTo(form.get(), tabCentre(k));
         QTest::mouseMove(form->windowHandle(), at);
         QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
@@ -141,10 +122,9 @@ class TestAccessibleSelection : public QObject
             QTest::mouseMove(form->windowHandle(), kOverThePage);
         } else if (way == QLatin1String("press action")) {
             tab(k)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        } else if (way == QLatin1String("list selection")) {
+        } else {
+            QCOMPARE(way, QStringLiteral("list selection"));
             accessibleSelection(tabList())->select(tab(k));
-        } else { // UI Automation's Select, AddToSelection and Invoke all come to the press action
-            uia::press(tab(k));
         }
     }
 
@@ -152,13 +132,13 @@ private slots:
     void initTestCase() { installAccessibility(); }
     void cleanup()
     {
-        form.reset();
+        closeWindow();
         installAccessibility();
     }
 
     void theWindowIsAFrameNamedByItsCaption()
     {
-        openWindow();
+        openResting();
         QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form.get());
         QCOMPARE(frame->role(), QAccessible::Window);
         QCOMPARE(frame->text(QAccessible::Name), QStringLiteral(u"المساعدة"));
@@ -166,7 +146,7 @@ private slots:
 
     void eachTabOffersOnePressActionDescribedInArabicAndEnglish()
     {
-        openWindow();
+        openResting();
         const QString press = QAccessibleActionInterface::pressAction();
         for (int k = 0; k < 4; ++k) {
             QAccessibleActionInterface* actions = tab(k)->actionInterface();
@@ -196,7 +176,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        openWindow();
+        openResting();
         AccessibleSelection* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QCOMPARE(selection->selectedItemCount(), 1);
@@ -235,7 +215,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, before);
-        openWindow();
+        openResting();
         int shown = 0;
         if (!before.isEmpty()) {
             shown = 2;
@@ -259,7 +239,7 @@ private slots:
     // A page is always shown: nothing unselects it, and only one page can be selected.
     void theSelectionCannotBeEmptiedOrWidened()
     {
-        openWindow();
+        openResting();
         AccessibleSelection* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QVERIFY(!selection->unselect(tab(0)));
@@ -279,13 +259,10 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("tab");
-        const QStringList ways{QStringLiteral("left press"), QStringLiteral("press action"),
-            QStringLiteral("list selection"), QStringLiteral("UIA Select"), QStringLiteral("UIA AddToSelection"),
-            QStringLiteral("UIA Invoke")};
+        const QStringList ways{
+            QStringLiteral("left press"), QStringLiteral("press action"), QStringLiteral("list selection")};
         for (BridgeKind bridge : {BridgeKind::AtSpi, BridgeKind::UiAutomation})
             for (const QString& way : ways) {
-                if (bridge == BridgeKind::AtSpi && way.startsWith(QLatin1String("UIA")))
-                    continue;
                 for (int from : {0, 2})
                     for (int k = 0; k < 4; ++k)
                         QTest::addRow("%s, %s, page %d to tab %d",
@@ -301,7 +278,7 @@ private slots:
         QFETCH(int, tab);
         const auto rules = BridgeKind(bridge);
         installAccessibility(rules, recordTabEvent);
-        openWindow();
+        openResting();
         if (from)
             pager()->selectPage(from);
         QTRY_COMPARE(pager()->runningTimers(), 0);
@@ -318,8 +295,6 @@ private slots:
             // UI Automation reads a tab's selection from `focused`; AT-SPI would take that for the keyboard focus.
             QCOMPARE(bool(s.focused), rules == BridgeKind::UiAutomation && k == tab);
             QCOMPARE(t->child(0)->state().invisible, k != tab);
-            if (rules == BridgeKind::UiAutomation)
-                QCOMPARE(uia::isSelected(t), k == tab);
         }
         if (rules == BridgeKind::UiAutomation) {
             QCOMPARE(uia::selection(tabList()), QList<QAccessibleInterface*>{this->tab(tab)});
@@ -338,7 +313,7 @@ private slots:
     // What each tab says of its page: the page's heading where it has one, else its first line.
     void eachTabIsDescribedByWhatItsPageHolds()
     {
-        openWindow();
+        openResting();
         const QStringList expected{QStringLiteral(u"يسمح البرنامج بالبحث عن كلمة أو جملة بحثا مطابقا أو جزئيا."),
             QStringLiteral(u"إرسال الملف:"), QStringLiteral(u"كيفية النسخ"),
             QStringLiteral(u"نسعد لتلقي ملاحظاتكم، استفساراتكم، انطباعاتكم")};

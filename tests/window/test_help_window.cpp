@@ -2,14 +2,13 @@
 
 #include "Accessibility.h"
 #include "Design.h"
+#include "HelpWindowFixture.h"
 #include "PageDescription.h"
 #include "Resources.h"
-#include "TAdvOfficePager.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -51,13 +50,10 @@ QRect inkBounds(const QImage& ink)
 
 } // namespace
 
-class TestHelpWindow : public QObject
+class TestHelpWindow : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     template <class T> T* find(const char* name) const
     {
         T* found = form->findChild<T*>(QLatin1String(name));
@@ -69,13 +65,8 @@ class TestHelpWindow : public QObject
 private slots:
     void initTestCase() { installAccessibility(); }
 
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void window()
     {
@@ -88,14 +79,10 @@ private slots:
         QCOMPARE(pager()->geometry(), QRect(QPoint(), design::clientSize()));
     }
 
+    // The pager, its pages and their children, built as the page tables say, in their order, each child a widget of
+    // the kind its table gives; nothing else.
     void componentTree()
     {
-        const auto labels = form->findChildren<TLabel*>();
-        const auto images = form->findChildren<TImage*>();
-        const auto pages = form->findChildren<TAdvOfficePage*>();
-        QCOMPARE(labels.size() + images.size() + pages.size() + 1, 22);
-
-        // Built as the page tables say, in their order.
         const auto tables = helpPages();
         QCOMPARE(pager()->pageCount(), int(tables.size()));
         for (int k = 0; k < pager()->pageCount(); ++k) {
@@ -110,7 +97,23 @@ private slots:
             for (const ControlDesc& c : table.children)
                 listed << QLatin1String(c.name);
             QCOMPARE(children, listed); // creation order is painting order
+            for (const ControlDesc& c : table.children) {
+                QWidget* child = page->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
+                const bool asListed = c.kind == ControlDesc::Kind::Picture ? qobject_cast<TImage*>(child) != nullptr
+                                                                           : qobject_cast<TLabel*>(child) != nullptr;
+                QVERIFY2(asListed,
+                    qPrintable(QStringLiteral("%1 is a %2, its table a %3")
+                                   .arg(QLatin1String(c.name), QLatin1String(child->metaObject()->className()),
+                                       QLatin1String(c.kind == ControlDesc::Kind::Picture ? "picture" : "text"))));
+            }
         }
+        // Nothing besides: every widget of the window is the pager, a page or a page's child, 22 in all.
+        const QList<QWidget*> widgets = form->findChildren<QWidget*>();
+        qsizetype listedCount = 1 + qsizetype(tables.size());
+        for (const PageDesc& table : tables)
+            listedCount += qsizetype(table.children.size());
+        QCOMPARE(listedCount, 22);
+        QCOMPARE(widgets.size(), listedCount);
     }
 
     // Text is shaped for the page shown first before the window appears, for the other pages only after its first

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -76,6 +77,17 @@ double meanDifference(const QImage& a, const QImage& b)
 }
 
 // Writes `bytes` into the named pipe once a reader has opened it; false if none does within ten seconds.
+// Whether thread `tid` of this process sleeps in a futex wait, as one waiting for another thread's result does.
+bool waitsOnAFutex(pid_t tid)
+{
+    QFile file(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const long call = file.readAll().split(' ').value(0).toLong(&number); // "running" while it runs
+    return number && call == SYS_futex;
+}
+
 bool feedPipe(const QByteArray& pipe, const QByteArray& bytes)
 {
     int fd = -1;
@@ -277,11 +289,14 @@ private slots:
 
         frame->prepare(1); // the decode now waits on the pipe
         std::atomic<bool> gone = false;
+        std::atomic<pid_t> closer = 0;
         std::thread closing([&] {
+            closer = ::gettid();
             frame.reset();
             gone = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The picture is fed only once the close has either ended without it or settled down to wait.
+        QTRY_VERIFY_WITH_TIMEOUT(gone || (closer && waitsOnAFutex(closer)), 60000);
         const bool goneBeforeDecoded = gone;
         const bool fed = feedPipe(pipe, png);
         closing.join();

@@ -2,11 +2,11 @@
 // their timers, what each step repaints, presses, and what never changes the page.
 
 #include "Design.h"
-#include "TAdvOfficePager.h"
+#include "HelpWindowFixture.h"
 #include "TabPoints.h"
 #include "TestMain.h"
-#include "Unit1.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <memory>
@@ -45,27 +45,18 @@ public:
 
 } // namespace
 
-class TestTabStrip : public QObject
+class TestTabStrip : public QObject, protected HelpWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-
-    TAdvOfficePager* pager() const { return form->AdvOfficePager1; }
     const zh::pager::TabStripState& state() const { return pager()->stripState(); }
     QWindow* window() const { return form->windowHandle(); }
     void moveTo(QPoint pagerPos) { QTest::mouseMove(window(), pager()->mapTo(form.get(), pagerPos)); }
     QImage strip() const { return pager()->grab(stripBand()).toImage(); }
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseMove(window(), QPoint(300, 400)); // over the page, away from the tabs
-    }
-    void cleanup() { form.reset(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void hoverFadesInOnItsOwnTimerAndOut()
     {
@@ -88,7 +79,7 @@ private slots:
             qPrintable(QStringLiteral("(%1, %2, %3)").arg(qRed(px)).arg(qGreen(px)).arg(qBlue(px))));
 
         // Onto the page: the pointer has left the pager, so the tab fades out and its timer ends.
-        QTest::mouseMove(window(), QPoint(300, 400));
+        QTest::mouseMove(window(), kOverThePage);
         QCOMPARE(state().hot(), -1);
         QTRY_COMPARE(pager()->runningTimers(), 0);
         QCOMPARE(state().animation(1).hoverLevel, -20);
@@ -110,16 +101,29 @@ private slots:
         QVERIFY(pagePaints.rects.isEmpty());
     }
 
+    // Swept across three tabs, each tab keeps a fade of its own on a timer of its own: the two left behind fade out
+    // side by side while the last fades in, and each ends at rest; the tab never touched stays as it was. The moves
+    // are sent straight to the pager, with no event loop between them, so no tick can end a fade before it is read.
     void sweepLeavesIndependentFadesThatAllEnd()
     {
-        for (int k : {1, 2, 3})
-            moveTo(tabCentre(k));
-        QVERIFY(pager()->runningTimers() >= 2);
+        for (int k : {1, 2, 3}) {
+            const QPoint at = tabCentre(k);
+            QMouseEvent move(QEvent::MouseMove, at, pager()->mapToGlobal(at), Qt::NoButton, {}, {});
+            QApplication::sendEvent(pager(), &move);
+        }
+        QCOMPARE(state().hot(), 3);
+        QCOMPARE(pager()->runningTimers(), 3);
+        QCOMPARE(state().animation(1).step, -zh::pager::LevelStep);
+        QCOMPARE(state().animation(2).step, -zh::pager::LevelStep);
+        QCOMPARE(state().animation(3).step, +zh::pager::LevelStep);
+
         moveTo(QPoint(525, 15)); // off the tabs, still in the strip
         QCOMPARE(state().hot(), -1);
         QTRY_COMPARE(pager()->runningTimers(), 0);
-        for (int k = 0; k < 4; ++k)
-            QVERIFY(state().animation(k).hoverLevel <= 0);
+        for (int k : {1, 2, 3})
+            QCOMPARE(state().animation(k).hoverLevel, zh::pager::HoverRest);
+        QCOMPARE(state().animation(0).hoverLevel, 0);
+        QCOMPARE(state().animation(0).mode, zh::pager::AnimationMode::Idle);
     }
 
     void pressSelectsAndSettles()
@@ -131,7 +135,7 @@ private slots:
         QCOMPARE(state().animation(3).mode, zh::pager::AnimationMode::Press);
         QTRY_COMPARE(state().animation(3).mode, zh::pager::AnimationMode::Idle); // the press fade has ended
         QCOMPARE(pager()->runningTimers(), 0);
-        QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(300, 400));
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, kOverThePage);
         QCOMPARE(pager()->activePageIndex(), 3);
     }
 

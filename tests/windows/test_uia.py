@@ -119,20 +119,16 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.env = dict(cls.x.env, WINEPREFIX=os.path.join(cls.x.tmp, "wine"), WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=")
-        boot = subprocess.run(["wineboot", "-i"], env=cls.env, capture_output=True, text=True, timeout=300)
-        if boot.returncode != 0:
-            raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
+        cls.prefix = harness.WinePrefix(cls.x)
+        cls.env = cls.prefix.env
         # Qt loads the core from the system folder by its full path, so the stand-in goes there.
-        shutil.copyfile(CORE, os.path.join(cls.env["WINEPREFIX"], "drive_c", "windows", "system32",
-                                           "uiautomationcore.dll"))
+        shutil.copyfile(CORE, cls.prefix.path("drive_c", "windows", "system32", "uiautomationcore.dll"))
         cls.viewer_env = dict(cls.env, WINEDLLOVERRIDES="uiautomationcore=n;mscoree,mshtml=")
 
     @classmethod
     def tearDownClass(cls):
         # This prefix's server only: it would outlive the session by a few seconds.
-        subprocess.run(["wineserver", "-k"], env=cls.env, capture_output=True, timeout=60)
+        cls.prefix.end()
         super().tearDownClass()
 
     # Finding the window and pressing a tab as test_wine.py does, but with no density to scale for.
@@ -144,25 +140,12 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         self.client = harness.poll(self._client_rect, harness.APPEAR_TIMEOUT, "the client area from Windows")
 
     def _window_shown(self):
-        if self.viewer.proc.poll() is not None:
-            raise AssertionError("exited with %s before showing its window:\n%s"
-                                 % (self.viewer.proc.returncode, self.output()))
-        for wid, _ in self.x.viewable_top_levels():
-            try:
-                w = self.x.window(wid)
-                if any(self.x.text_prop(c, "_NET_WM_NAME") == CAPTION for c in [w, *w.query_tree().children]):
-                    return True
-            except harness.xerror.XError:
-                pass  # gone meanwhile
-        return False
+        return harness.captioned_window(self.x, self.viewer.proc, self.output) is not None
 
     def _client_rect(self):
         """The client area's x, y, width, height on the screen, as window-facts.exe has it from Windows."""
-        run = subprocess.run(["wine", FACTS], env=self.env, capture_output=True, text=True, timeout=60)
-        for line in run.stdout.splitlines() if run.returncode == 0 else []:
-            if line.startswith("client: "):
-                return [int(n) for n in line.split()[1:5]]
-        return None
+        facts = self.prefix.window_facts(FACTS)
+        return facts["client"] if facts and "client" in facts else None
 
     def client_image(self):
         x, y, w, h = self.client
@@ -285,19 +268,8 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
 
 def main():
     global FACTS, TREE, CORE, PAGE_TABLES
-    if len(sys.argv) < 6:
-        print(__doc__)
-        sys.exit(2)
-    # Registered only for a Windows build that was made: what it needs missing is a failure, not a skip.
-    missing = [p for p in ("wine", "wineboot", "wineserver") if shutil.which(p) is None]
-    missing += [p for p in sys.argv[1:6] if not os.path.isfile(p)]
-    if missing:
-        print("cannot test the Windows build, missing: %s (Debian: wine, wine64; tools/windows/build.sh)"
-              % ", ".join(missing))
-        sys.exit(1)
-    FACTS, TREE, CORE, PAGE_TABLES = (os.path.abspath(p) for p in sys.argv[2:6])
+    FACTS, TREE, CORE, PAGE_TABLES = harness.windows_arguments(5, __doc__)
     PAGES.extend(read_pages())
-    sys.argv = sys.argv[:2] + sys.argv[6:]
     harness.main()
 
 

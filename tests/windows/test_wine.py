@@ -9,7 +9,6 @@ fails, since the tests are only registered for a Windows build that was made.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import unittest
@@ -22,7 +21,7 @@ import harness  # noqa: E402
 from harness import CAPTION, CLIENT_SIZE, FRAME_ORIGIN, PAGE_COLOUR, PAGE_RECT, PANEL_COLOUR  # noqa: E402
 
 EXE = FACTS = None  # set by main()
-SESSION = WINE_ENV = None  # set by setUpModule(): one X session and one Wine prefix for every density
+SESSION = PREFIX = WINE_ENV = None  # set by setUpModule(): one X session and one Wine prefix for every density
 
 # Room for the window at (797, 0) at twice its size: it reaches about 2 660 pixels across and 1 500 down.
 SCREEN = (2800, 1600)
@@ -124,32 +123,22 @@ def frame_mismatch(client, picture, page, scale):
 
 
 def wine(*argv, env=None, timeout=300):
-    run = subprocess.run(["wine", *argv], env=env or WINE_ENV, capture_output=True, text=True, timeout=timeout)
-    if run.returncode != 0:
-        raise AssertionError("wine %s failed (%d):\n%s" % (" ".join(argv), run.returncode, run.stderr[-3000:]))
-    return run
+    return PREFIX.run(*argv, env=env, timeout=timeout)
 
 
 def end_wine(kill=True):
-    """Waits for every process of the prefix, and its server, to end (ending them first with kill), so that the
-    next start reads the registry afresh."""
-    if kill:
-        subprocess.run(["wineserver", "-k"], env=WINE_ENV, capture_output=True, timeout=60)
-    subprocess.run(["wineserver", "-w"], env=WINE_ENV, capture_output=True, timeout=120)
+    PREFIX.end(kill)
 
 
 def setUpModule():
-    global SESSION, WINE_ENV
+    global SESSION, PREFIX, WINE_ENV
     SESSION = harness.XSession(*SCREEN)
-    WINE_ENV = dict(SESSION.env, WINEPREFIX=os.path.join(SESSION.tmp, "wine"), WINEDEBUG="-all",
-                    WINEDLLOVERRIDES="mscoree,mshtml=")
-    boot = subprocess.run(["wineboot", "-i"], env=WINE_ENV, capture_output=True, text=True, timeout=300)
-    if boot.returncode != 0:
-        raise AssertionError("wineboot failed (%d):\n%s" % (boot.returncode, boot.stderr[-3000:]))
+    PREFIX = harness.WinePrefix(SESSION)
+    WINE_ENV = PREFIX.env
 
 
 def tearDownModule():
-    if WINE_ENV is not None:
+    if PREFIX is not None:
         end_wine()
     if SESSION is not None:
         SESSION.close()
@@ -226,24 +215,10 @@ class UnderWine:
         return harness._tail(self.log_path)
 
     def _find_window(self):
-        if self.proc.poll() is not None:
-            raise AssertionError("exited with %s before showing its window:\n%s" % (self.proc.returncode, self.output()))
-        for wid, _ in self.x.viewable_top_levels():
-            try:
-                w = self.x.window(wid)
-                for c in [w] + list(w.query_tree().children):
-                    if self.x.text_prop(c, "_NET_WM_NAME") == CAPTION:
-                        return c
-            except harness.xerror.XError:
-                pass  # gone meanwhile
-        return None
+        return harness.captioned_window(self.x, self.proc, self.output)
 
     def _facts(self):
-        run = subprocess.run(["wine", FACTS], env=WINE_ENV, capture_output=True, text=True, timeout=60)
-        if run.returncode != 0:
-            return None
-        facts = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
-        return {k: (v if k == "owner" else [int(n, 0) for n in v.split()]) for k, v in facts.items()}
+        return PREFIX.window_facts(FACTS)
 
     def client_image(self):
         x, y, w, h = self.facts["client"]
@@ -349,17 +324,7 @@ for _dpi in DENSITIES:
 
 def main():
     global EXE, FACTS
-    if len(sys.argv) < 4:
-        print(__doc__)
-        sys.exit(2)
-    missing = [p for p in ("wine", "wineboot", "wineserver") if shutil.which(p) is None]
-    missing += [p for p in sys.argv[2:4] if not os.path.isfile(p)]
-    if missing:
-        print("cannot test the Windows build, missing: %s (Debian: wine, wine64; tools/windows/build.sh)"
-              % ", ".join(missing))
-        sys.exit(1)
-    EXE, FACTS = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
-    sys.argv = [sys.argv[0], sys.argv[1]] + sys.argv[4:]
+    EXE, FACTS = harness.windows_arguments(3, __doc__)
     harness.main()
 
 

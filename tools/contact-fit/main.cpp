@@ -8,6 +8,7 @@
 //
 // Exits 0 when every address fits, 1 when one does not, 2 when the page is not as expected.
 
+#include "FontIsolation.h"
 #include "FramePicture.h"
 #include "PageDescription.h"
 #include "Resources.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     const QTemporaryDir runtime;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    Resources::isolateFonts();
+    Platform::isolateFonts();
     QApplication app(argc, argv);
     Resources::registerFonts();
     QTextStream out(stdout), err(stderr);

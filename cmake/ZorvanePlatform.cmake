@@ -2,8 +2,9 @@
 # icons) for the help viewer executable. The icons come from the picture generator (tools/pictures).
 include_guard(GLOBAL)
 
-# Functions find their files beside this one, whichever folder includes it first.
-set(ZORVANE_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
+# Functions find their files in resources/platform/, whichever folder includes this one first.
+cmake_path(SET ZORVANE_PLATFORM_DIR NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../resources/platform")
+set(ZORVANE_PLATFORM_DIR ${ZORVANE_PLATFORM_DIR} CACHE INTERNAL "")
 
 # Writes the Windows resource script for this project's version into the current build folder; sets out_var to its path.
 function(zorvane_configure_windows_rc out_var)

@@ -1,17 +1,21 @@
-#include "PageStyles.h"
+#pragma once
+
+// How the help pages' tabs and surfaces look: every page's the same but for two colours of its tab. Each page
+// names its own (Pages.h).
+
+#include "TabAppearance.h"
+
+namespace looks {
 
 using zh::pager::GradientKind;
 using zh::pager::PageAppearance;
-using zh::pager::PageStyle;
 using zh::pager::TabAppearance;
 
-namespace {
-
-constexpr TColor Cream = 15138559; // (255, 254, 230)
-constexpr TColor Sand = 10736609; // (225, 211, 163)
-constexpr TColor Sage = 14016477; // (221, 223, 213)
-constexpr TColor Amber = 6343929; // (249, 204, 96)
-constexpr TColor Navy = 9126421; // (21, 66, 139)
+inline constexpr TColor Cream = 15138559; // (255, 254, 230)
+inline constexpr TColor Sand = 10736609; // (225, 211, 163)
+inline constexpr TColor Sage = 14016477; // (221, 223, 213)
+inline constexpr TColor Amber = 6343929; // (249, 204, 96)
+inline constexpr TColor Navy = 9126421; // (21, 66, 139)
 
 // The four records differ only in Color and ColorMirrorHot.
 constexpr TabAppearance helpTab(TColor color, TColor colorMirrorHot)
@@ -50,16 +54,4 @@ constexpr PageAppearance helpPage()
     return p;
 }
 
-constexpr std::array<PageStyle, 4> Styles{{
-    {"AdvOfficePage6", helpTab(Cream, Sage), helpPage()},
-    {"AdvOfficePage3", helpTab(clBtnFace, Cream), helpPage()},
-    {"AdvOfficePage4", helpTab(clBtnFace, Cream), helpPage()},
-    {"AdvOfficePage5", helpTab(Cream, Cream), helpPage()},
-}};
-
-} // namespace
-
-const std::array<PageStyle, 4>& helpPageStyles()
-{
-    return Styles;
-}
+} // namespace looks
