@@ -4,8 +4,8 @@
 """Whole-process start-up of the Windows viewer against the bare Qt window built with the same toolchain and Qt,
 both under Wine, in Xvfb under openbox.
 
-Usage: /usr/bin/python3 bench/startup_wine.py VIEWER.exe BASELINE.exe [--dpis 96,144] [--runs N] [--warmup N]
-                                               [--facts window-facts.exe] [--trace DIR]
+Usage: /usr/bin/python3 bench/startup_wine.py VIEWER.exe BASELINE.exe [--earlier VIEWER.exe] [--dpis 96,144]
+                                               [--runs N] [--warmup N] [--facts window-facts.exe] [--trace DIR]
 
 Each density (Windows's LogPixels: 96 is 100 %, 144 is 150 %) has a Wine prefix of its own, kept running
 throughout by an idle console program, as a desktop keeps its session. Each run spawns one program with `wine` and
@@ -14,7 +14,8 @@ in startup.py. Wine draws the window's caption and borders into its X window, so
 is asked of Windows once per program and density beforehand (tests/windows/window-facts.c, built by
 tools/windows/build.sh beside the viewer). The programs take turns within each round, and so do the densities, the
 first places rotating. The window is then closed as a window manager would; the exit code must be 0. Prints a line
-per run, then a table of medians and the two files' sizes.
+per run, then a table of medians and the files' sizes. An earlier build of the viewer (--earlier) joins the same
+rounds, as in startup.py.
 
 With --trace DIR, each program also starts once per density with Wine's timestamped trace of the libraries it
 loads (WINEDEBUG=+timestamp,+pid,+loaddll), written to DIR.
@@ -135,6 +136,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("viewer")
     parser.add_argument("baseline")
+    parser.add_argument("--earlier", help="an earlier build of the viewer, measured in the same rounds")
     parser.add_argument("--dpis", default="96,144")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--warmup", type=int, default=2)
@@ -147,6 +149,8 @@ def main():
         return 2
     dpis = [int(d) for d in args.dpis.split(",")]
     programs = {"viewer": os.path.abspath(args.viewer), "bare": os.path.abspath(args.baseline)}
+    if args.earlier:
+        programs["earlier"] = os.path.abspath(args.earlier)
     facts = os.path.abspath(args.facts or os.path.join(os.path.dirname(programs["viewer"]), "window-facts.exe"))
     names = list(programs)
     times = {(d, n): [] for d in dpis for n in names}
@@ -197,11 +201,16 @@ def main():
     print()
     print("%d runs each, interleaved, after %d warm-up rounds; medians; load average %s"
           % (args.runs, args.warmup, " ".join("%.1f" % v for v in os.getloadavg())))
-    print("| LogPixels | viewer | bare | viewer/bare |")
-    print("|---|---|---|---|")
+    earlier = "earlier" in programs
+    print("| LogPixels | viewer | bare | viewer/bare |" + (" earlier | earlier/bare |" if earlier else ""))
+    print("|---|---|---|---|" + ("---|---|" if earlier else ""))
     for dpi in dpis:
         t, b = statistics.median(times[dpi, "viewer"]), statistics.median(times[dpi, "bare"])
-        print("| %d | %.1f ms | %.1f ms | %.2f |" % (dpi, 1000 * t, 1000 * b, t / b))
+        line = "| %d | %.1f ms | %.1f ms | %.2f |" % (dpi, 1000 * t, 1000 * b, t / b)
+        if earlier:
+            e = statistics.median(times[dpi, "earlier"])
+            line += " %.1f ms | %.2f |" % (1000 * e, e / b)
+        print(line)
     print()
     for name, exe in programs.items():
         print("%-7s %8d KB  %s" % (name, os.path.getsize(exe) // 1024, exe))

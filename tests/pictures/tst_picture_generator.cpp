@@ -7,6 +7,7 @@
 #include "Calligraphy.h"
 #include "Canvas.h"
 #include "IcoEncoder.h"
+#include "PackedStrips.h"
 #include "PictureSet.h"
 #include "PixelFont.h"
 #include "PngChunks.h"
@@ -95,6 +96,13 @@ private slots:
         QFile committed(QDir(QStringLiteral(ZORVANE_RESOURCES_DIR)).filePath(file.path));
         QVERIFY2(committed.open(QIODevice::ReadOnly), qPrintable(committed.fileName()));
         const QByteArray bytes = committed.readAll();
+        // Another LZ4 may pack the same strips differently, so packed strips are compared by what they unpack to.
+        if (file.path.endsWith(QLatin1String(".strips"))) {
+            const StripPicture expected = unpackStrips(file.bytes);
+            QVERIFY(!expected.pieces.empty());
+            QVERIFY(sameStrips(unpackStrips(bytes), expected));
+            return;
+        }
         if (!file.path.endsWith(QLatin1String(".png"))) {
             QVERIFY(bytes == file.bytes);
             return;

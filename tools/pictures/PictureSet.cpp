@@ -10,6 +10,7 @@
 #include "WindowIcon.h"
 
 #include "AreaScaler.h"
+#include "PackedStrips.h"
 
 #include <algorithm>
 
@@ -29,6 +30,17 @@ QImage areaScaled(const QImage& large, QSize size)
     return result;
 }
 
+// The picture as the viewer holds it at `scale`, packed ready to paint: the strips the viewer would otherwise make of
+// the PNG at start-up.
+QByteArray packed(const QImage& picture, qreal scale)
+{
+    const QImage rows = picture.convertToFormat(QImage::Format_ARGB32);
+    StripBuilder strips(rows.size(), scale, QImage::Format_ARGB32);
+    for (int y = 0; y < rows.height(); ++y)
+        strips.addRow(reinterpret_cast<const QRgb*>(rows.constScanLine(y)));
+    return packStrips(strips.finish());
+}
+
 } // namespace
 
 namespace PictureSet {
@@ -36,15 +48,21 @@ namespace PictureSet {
 QList<GeneratedFile> generate()
 {
     const QImage icon = WindowIcon::draw();
+    const QImage frame = FramePicture::draw();
     const QImage largeFrame = FramePicture::draw(2);
+    // Screens at 125 % and 150 % get the frame at their size ready made, rather than averaging it at start-up.
+    const QImage frame125 = areaScaled(largeFrame, scaledSize(FramePicture::size, 1.25));
+    const QImage frame150 = areaScaled(largeFrame, scaledSize(FramePicture::size, 1.5));
     QList<GeneratedFile> files{
-        {QStringLiteral("pictures/frame.png"), encodePng(FramePicture::draw())},
+        {QStringLiteral("pictures/frame.png"), encodePng(frame)},
         {QStringLiteral("pictures/frame@2x.png"), encodePng(largeFrame)},
-        // Screens at 125 % and 150 % get the frame at their size ready made, rather than averaging it at start-up.
-        {QStringLiteral("pictures/frame@1.25x.png"),
-            encodePng(areaScaled(largeFrame, scaledSize(FramePicture::size, 1.25)))},
-        {QStringLiteral("pictures/frame@1.5x.png"),
-            encodePng(areaScaled(largeFrame, scaledSize(FramePicture::size, 1.5)))},
+        {QStringLiteral("pictures/frame@1.25x.png"), encodePng(frame125)},
+        {QStringLiteral("pictures/frame@1.5x.png"), encodePng(frame150)},
+        // The same frames packed ready to paint, for the start-up at each of those densities.
+        {QStringLiteral("pictures/frame.strips"), packed(frame, 1)},
+        {QStringLiteral("pictures/frame@2x.strips"), packed(largeFrame, 2)},
+        {QStringLiteral("pictures/frame@1.25x.strips"), packed(frame125, 1.25)},
+        {QStringLiteral("pictures/frame@1.5x.strips"), packed(frame150, 1.5)},
         {QStringLiteral("pictures/fonts-folder.png"), encodePng(FontsFolderPicture::draw())},
         // The same icon twice: as PNG for the window at run time, as an icon file for the executable's resources.
         {QStringLiteral("pictures/icon.png"), encodePng(icon)},

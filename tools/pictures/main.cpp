@@ -4,6 +4,7 @@
 // Writes the picture set into a resources folder, or checks that the folder holds what it would write.
 
 #include "Calligraphy.h"
+#include "PackedStrips.h"
 #include "PictureSet.h"
 
 #include <QCommandLineParser>
@@ -17,11 +18,16 @@
 
 namespace {
 
-// PNG bytes may differ between zlib versions without any pixel changing, so PNGs compare by their pixels.
+// PNG bytes may differ between zlib versions without any pixel changing, and packed strips between LZ4 versions, so
+// both compare by their pixels.
 bool sameContent(const QString& path, const QByteArray& actual, const QByteArray& expected)
 {
     if (actual == expected)
         return true;
+    if (path.endsWith(QLatin1String(".strips"))) {
+        const StripPicture a = unpackStrips(actual);
+        return !a.pieces.empty() && sameStrips(a, unpackStrips(expected));
+    }
     if (!path.endsWith(QLatin1String(".png")))
         return false;
     const QImage a = QImage::fromData(actual, "PNG").convertToFormat(QImage::Format_ARGB32);
