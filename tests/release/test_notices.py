@@ -195,6 +195,28 @@ class NoticesTest(unittest.TestCase):
                 self.assertEqual(text in licences.values(), present)
                 self.assertEqual(holder in base_notice, not present)
 
+    def test_a_library_built_from_its_debian_source_is_named_by_the_files_linked(self):
+        tree = self.build / 'tiny-1.0'
+        for rel, text in {
+            'debian/changelog': 'tiny (1.0-2) unstable; urgency=medium\n',
+            'debian/copyright': 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n'
+                                'Files: *\nCopyright: 2020 Tiny Author\nLicense: BSD-2-clause\n\n'
+                                'Files: programs/*\nCopyright: 2021 Tool Author\nLicense: GPL-2+\n\n'
+                                'License: BSD-2-clause\n Tiny BSD text\n',
+            'lib/tiny.c': '', 'programs/tool.c': ''}.items():
+            (tree / rel).parent.mkdir(parents=True, exist_ok=True)
+            (tree / rel).write_text(text, encoding='utf-8')
+        archive = 'imaging/libzh_tiny.a'
+        pieces, notice, licences = self.run_generator(BASE + [(archive, 'tiny.c.obj', 0x80)], 'tiny')
+        piece = next(p for p in pieces if p.name.startswith('tiny '))
+        self.assertEqual((piece.version, piece.licence, piece.copyright, piece.through),
+                         ('1.0-2', 'BSD-2-clause', ['2020 Tiny Author'], ['lib/tiny.c']))
+        self.assertIn('Tiny BSD text', licences[piece.files[0]])
+        self.assertNotIn('Tool Author', notice)
+        # Not linked: not named, though its source lies in the build folder.
+        _, notice, _ = self.run_generator(BASE, 'tiny-unlinked')
+        self.assertNotIn('Tiny Author', notice)
+
     def test_a_missing_licence_file_stops_it(self):
         (self.qt / 'src/3rdparty/zlib/LICENSE').unlink()
         with self.assertRaises(SystemExit) as stop:

@@ -49,7 +49,8 @@ options=(
   -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF -DFEATURE_imageformat_ppm=OFF
 )
-stamp=$(printf '%s\n' "$version" "${options[@]}" "$(cat "$here/mingw-w64.cmake")" | sha256sum | cut -c1-12)
+# The toolchain file counts by what it says to CMake, not by its comments.
+stamp=$(printf '%s\n' "$version" "${options[@]}" "$(grep -v '^ *#' "$here/mingw-w64.cmake")" | sha256sum | cut -c1-12)
 cache=${ZORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-help}
 prefix=$cache/qt-${version%%+*}-mingw-$stamp
 

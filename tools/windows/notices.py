@@ -6,14 +6,15 @@ copyright holders and its licence, and a LICENSES folder with one text per licen
 
 What is in the executable comes from its link map (ld -Map), not from a list: the archive members and objects the
 link kept are matched against Qt's attribution files in the source Qt was built from (a compiled file of a piece, or
-a file such a compiled file includes), and against the Debian packages of the MinGW runtime that the link pulled in
-(their copyright files). The embedded faces come from the resource lists compiled in, the project's own licence
-from LICENSE.
+a file such a compiled file includes), against the Debian packages of the MinGW runtime that the link pulled in
+(their copyright files), and against the Debian source packages the build compiled itself (their debian/copyright).
+The embedded faces come from the resource lists compiled in, the project's own licence from LICENSE.
 
   notices.py --map zorvane-help.map --qt-prefix PREFIX --qt-source SRC --build BUILD --source-dir . --out DIR
 """
 
 import argparse
+import fnmatch
 import json
 import os
 import re
@@ -338,6 +339,51 @@ def runtime_pieces(inputs, qt_prefix, build_dir):
     return pieces
 
 
+def covering_stanza(stanzas, rel):
+    """The DEP-5 stanza that covers a file: the last whose Files patterns match it."""
+    found = None
+    for stanza in stanzas:
+        if any(fnmatch.fnmatchcase(rel, pattern) for pattern in stanza.get('Files', '').split()):
+            found = stanza
+    return found
+
+
+def source_package_pieces(inputs, build_dir):
+    """Libraries the build compiled itself from Debian source packages unpacked in the build folder (a folder with
+    debian/copyright): each object the link kept from the build's own archives, found there by its source file."""
+    trees = sorted(d for d in Path(build_dir).iterdir() if (d / 'debian' / 'copyright').is_file())
+    used = {}
+    for archive, member in inputs:
+        unit = unit_name(member) if member else None
+        path = archive if os.path.isabs(archive) else os.path.join(build_dir, archive)
+        if not unit or not os.path.realpath(path).startswith(os.path.realpath(build_dir) + os.sep):
+            continue
+        for tree in trees:
+            matches = sorted(p for p in tree.rglob(unit) if 'debian' not in p.relative_to(tree).parts)
+            if matches:
+                used.setdefault(tree, set()).add(matches[0].relative_to(tree).as_posix())
+                break
+    pieces = []
+    for tree, files in sorted(used.items()):
+        text = (tree / 'debian' / 'copyright').read_text(encoding='utf-8')
+        stanzas = dep5_stanzas(text)
+        covering = [covering_stanza(stanzas, f) for f in sorted(files)]
+        if None in covering:
+            raise SystemExit(f'notices.py: {tree}/debian/copyright covers not every file the executable holds')
+        copyright_lines, licences = [], []
+        for stanza in covering:
+            copyright_lines += [h for h in holders(stanza['Copyright']) if h not in copyright_lines]
+            licences += [spdx(stanza['License'])] if spdx(stanza['License']) not in licences else []
+        head = (tree / 'debian' / 'changelog').read_text(encoding='utf-8').splitlines()[0]
+        name, version = re.match(r'(\S+) \(([^)]+)\)', head).groups()
+        pieces.append(Piece(name=f'{name} (built from its Debian source, linked in statically)', version=version,
+                            copyright=copyright_lines, licence=' AND '.join(licences),
+                            texts=[(f'{name}.copyright', text)],
+                            origin=f'Debian source package {name} {version}: debian/copyright',
+                            through=sorted(files)))
+    return pieces
+
+
 def face_pieces(build_dir, fonts_dir, inputs):
     """The faces the executable embeds: the font files of the resource lists whose compiled form it links."""
     linked = {unit_name(m if m else os.path.basename(a)) for a, m in inputs}
@@ -421,6 +467,7 @@ def write(args):
     pieces += qt
     pieces += face_pieces(args.build, Path(args.source_dir) / 'resources' / 'fonts', inputs)
     pieces += runtime_pieces(inputs, args.qt_prefix, args.build)
+    pieces += source_package_pieces(inputs, args.build)
     names = licence_files(pieces)
     out = Path(args.out)
     (out / 'LICENSES').mkdir(parents=True, exist_ok=True)
