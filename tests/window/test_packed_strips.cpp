@@ -6,6 +6,7 @@
 #include "PackedStrips.h"
 #include "PngRows.h"
 #include "StripPicture.h"
+#include "StripPictures.h"
 #include "TdxSmartImage.h"
 
 #include <QBuffer>
@@ -15,24 +16,6 @@
 #include <QTest>
 
 namespace {
-
-StripPicture stripsOf(const QImage& picture, qreal scale, QImage::Format rowFormat)
-{
-    const QImage image = picture.convertToFormat(rowFormat);
-    StripBuilder builder(image.size(), scale, rowFormat);
-    for (int y = 0; y < image.height(); ++y)
-        builder.addRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
-    return builder.finish();
-}
-
-QImage painted(const StripPicture& picture)
-{
-    QImage out(picture.size, QImage::Format_RGB32);
-    out.fill(Qt::magenta);
-    QPainter painter(&out);
-    picture.paint(painter);
-    return out;
-}
 
 // Where two pictures first differ, for the failure message; empty when they are the same.
 QString firstDifference(const StripPicture& a, const StripPicture& b)

@@ -5,6 +5,7 @@
 
 #include "AreaScaler.h"
 #include "StripPicture.h"
+#include "StripPictures.h"
 #include "TdxSmartImage.h"
 
 #include <QColorSpace>
@@ -47,24 +48,6 @@ QImage scaledByRows(const QImage& source, QSize to)
     for (int row = 0; row < source.height(); ++row)
         scaler.addRow(reinterpret_cast<const QRgb*>(source.constScanLine(row)));
     return y == to.height() ? out : QImage();
-}
-
-StripPicture stripsOf(const QImage& picture, QImage::Format rowFormat = QImage::Format_ARGB32)
-{
-    const QImage image = picture.convertToFormat(rowFormat);
-    StripBuilder builder(image.size(), 1, rowFormat);
-    for (int y = 0; y < image.height(); ++y)
-        builder.addRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
-    return builder.finish();
-}
-
-QImage painted(const StripPicture& picture)
-{
-    QImage out(picture.size, QImage::Format_RGB32);
-    out.fill(Qt::magenta);
-    QPainter painter(&out);
-    picture.paint(painter);
-    return out;
 }
 
 double meanDifference(const QImage& a, const QImage& b)
@@ -205,7 +188,7 @@ private slots:
         QImage expected(image.size(), QImage::Format_RGB32);
         expected.fill(Qt::magenta);
         QPainter(&expected).drawImage(0, 0, image);
-        QCOMPARE(painted(stripsOf(image, rowFormat)), expected);
+        QCOMPARE(painted(stripsOf(image, 1, rowFormat)), expected);
     }
 
     // The frame at twice the density: its panel is held as a colour, so it costs well under a decoded copy.
