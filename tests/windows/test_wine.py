@@ -147,6 +147,19 @@ def tearDownModule():
         SESSION.close()
 
 
+def closes_with_0(test, win):
+    """Closes the window as a window manager's close button does; the process must then end with exit code 0."""
+    msg = harness.xevent.ClientMessage(window=win, client_type=test.x.atom("WM_PROTOCOLS"),
+                                       data=(32, [test.x.atom("WM_DELETE_WINDOW"), harness.X.CurrentTime, 0, 0, 0]))
+    win.send_event(msg, event_mask=0)
+    test.x.d.sync()
+    try:
+        code = test.proc.wait(harness.EXIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        test.fail("still running %.0f s after the close:\n%s" % (harness.EXIT_TIMEOUT, test.output()))
+    test.assertEqual(code, 0, "exit code; output:\n" + test.output())
+
+
 class UnderWine:
     """The tests at one density; a TestCase class per density follows below."""
 
@@ -309,15 +322,7 @@ class UnderWine:
 
     def test_closing_ends_with_0(self):
         self.x.d.sync()
-        msg = harness.xevent.ClientMessage(window=self.win, client_type=self.x.atom("WM_PROTOCOLS"),
-                                           data=(32, [self.x.atom("WM_DELETE_WINDOW"), harness.X.CurrentTime, 0, 0, 0]))
-        self.win.send_event(msg, event_mask=0)
-        self.x.d.sync()
-        try:
-            code = self.proc.wait(harness.EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.fail("still running %.0f s after the close:\n%s" % (harness.EXIT_TIMEOUT, self.output()))
-        self.assertEqual(code, 0, "exit code; output:\n" + self.output())
+        closes_with_0(self, self.win)
 
 
 for _dpi in DENSITIES:
@@ -407,15 +412,7 @@ class FitsTheWorkArea:
         self.x.park_pointer()
         self.assertFalse(harness.same_image(UnderWine.steady(grab), client), "the page after the press")
         win = harness.poll(lambda: UnderWine._find_window(self), harness.APPEAR_TIMEOUT, "the window")
-        msg = harness.xevent.ClientMessage(window=win, client_type=self.x.atom("WM_PROTOCOLS"),
-                                           data=(32, [self.x.atom("WM_DELETE_WINDOW"), harness.X.CurrentTime, 0, 0, 0]))
-        win.send_event(msg, event_mask=0)
-        self.x.d.sync()
-        try:
-            code = self.proc.wait(harness.EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.fail("still running %.0f s after the close:\n%s" % (harness.EXIT_TIMEOUT, self.output()))
-        self.assertEqual(code, 0, "exit code; output:\n" + self.output())
+        closes_with_0(self, win)
 
 
 class FitsAt144On1920x1080(FitsTheWorkArea, unittest.TestCase):
