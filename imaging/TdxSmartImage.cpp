@@ -4,7 +4,7 @@
 #include "TdxSmartImage.h"
 
 #include "AreaScaler.h"
-#include "PackedStrips.h"
+#include "CarriedStrips.h"
 #include "PngRows.h"
 
 #include <QFile>
@@ -15,9 +15,8 @@ namespace {
 
 StripPicture decode(const QString& path, qreal scale, QSize size)
 {
-    // The form packed ready to paint, where one is carried for this size; the PNG when it is damaged.
-    if (StripPicture packed = unpackStrips(pngBytes(packedStripsPath(path)));
-        packed.size == size && packed.scale == scale)
+    // The form packed ready to paint, where one is carried for this size; the PNG otherwise.
+    if (StripPicture packed = carriedStrips(path); packed.size == size && packed.scale == scale)
         return packed;
     const QByteArray png = pngBytes(path);
     const QSize stored = pngSize(png);

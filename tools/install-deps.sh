@@ -19,7 +19,7 @@ packages=(
   libdbus-1-dev libxcb1-dev
   # pictures decoded row by row (without it, Qt's whole-picture reader stands in)
   libpng-dev
-  # the frame packed ready to paint (the Windows build compiles lz4's source package instead)
+  # the frame packed ready to paint (a Windows build asked to carry it compiles lz4's source package instead)
   liblz4-dev
   # the calligraphic face that the picture generator sets the window icon's title in
   fonts-hosny-amiri

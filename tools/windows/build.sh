@@ -19,24 +19,39 @@ if (($#)) && [[ $1 != -* ]]; then
   shift
 fi
 qt=${ZORVANE_WINDOWS_QT:-$(tools/windows/build-qt.sh)}
-# LZ4 from Debian's source of the very library the Linux build links, unpacked once into the build folder; its C
-# files are compiled into the executable. Fetched after Qt, whose script adds the deb-src line where there is none.
 mkdir -p "$build"
-lz4_version=$(dpkg-query -W -f='${Version}' liblz4-dev)
-lz4=$(cd "$build" && pwd)/lz4-$lz4_version
-if [ ! -f "$lz4/lib/lz4frame.c" ]; then
-  rm -rf "$lz4" "$lz4-fetch"
-  mkdir -p "$lz4-fetch"
-  if ! (cd "$lz4-fetch" && apt-get source --download-only "lz4=$lz4_version" && dpkg-source --no-check -x lz4_*.dsc "$lz4") \
-    >"$lz4-fetch.log" 2>&1; then
-    echo "build.sh: apt-get source lz4=$lz4_version failed (it needs a deb-src line for the archive):" >&2
-    cat "$lz4-fetch.log" >&2
-    exit 1
-  fi
-  rm -rf "$lz4-fetch"
+# The frame packed ready to paint is left out of the Windows build unless asked for (-DZORVANE_PACKED_FRAME=ON, here
+# or in an earlier configure of this folder); it needs LZ4, built from Debian's source of the very library the Linux
+# build links, unpacked once into the build folder. Fetched after Qt, whose script adds the deb-src line where there
+# is none.
+packed=
+if [ -f "$build/CMakeCache.txt" ]; then
+  packed=$(sed -n 's/^ZORVANE_PACKED_FRAME:BOOL=//p' "$build/CMakeCache.txt")
 fi
+for arg in "$@"; do
+  case $arg in -DZORVANE_PACKED_FRAME=* | -DZORVANE_PACKED_FRAME:BOOL=*) packed=${arg#*=} ;; esac
+done
+lz4_setting=()
+case ${packed^^} in
+  ON | 1 | TRUE | YES | Y)
+    lz4_version=$(dpkg-query -W -f='${Version}' liblz4-dev)
+    lz4=$(cd "$build" && pwd)/lz4-$lz4_version
+    if [ ! -f "$lz4/lib/lz4frame.c" ]; then
+      rm -rf "$lz4" "$lz4-fetch"
+      mkdir -p "$lz4-fetch"
+      if ! (cd "$lz4-fetch" && apt-get source --download-only "lz4=$lz4_version" &&
+        dpkg-source --no-check -x lz4_*.dsc "$lz4") >"$lz4-fetch.log" 2>&1; then
+        echo "build.sh: apt-get source lz4=$lz4_version failed (it needs a deb-src line for the archive):" >&2
+        cat "$lz4-fetch.log" >&2
+        exit 1
+      fi
+      rm -rf "$lz4-fetch"
+    fi
+    lz4_setting=(-DZORVANE_LZ4_SOURCE="$lz4")
+    ;;
+esac
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DZORVANE_LZ4_SOURCE="$lz4" "$@" >/dev/null
+  -DCMAKE_BUILD_TYPE=MinSizeRel "${lz4_setting[@]}" "$@" >/dev/null
 # Every time stamp the tools write (the PE header, the resources, Qt's resource data) is the one configure chose:
 # SOURCE_DATE_EPOCH if set, else the commit's time, else the source archive's (cmake/SourceDateEpoch.cmake).
 SOURCE_DATE_EPOCH=$(sed -n 's/^ *"source_date_epoch": \([0-9]*\).*/\1/p' "$build/zorvane-release.json")
