@@ -24,6 +24,8 @@ import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 from pathlib import Path
 
+from debian import deb822
+
 COMPILED = ('.c', '.cc', '.cpp', '.cxx')
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 CONDITION = re.compile(r'^\s*#\s*(ifdef|ifndef|if|elif|else|endif)\b\s*(.*)')
@@ -187,20 +189,8 @@ def entry_files(src, json_dir, entry):
 
 
 def dep5_stanzas(text):
-    stanzas, current, key = [], {}, None
-    for line in text.splitlines():
-        if not line.strip():
-            if current:
-                stanzas.append(current)
-            current, key = {}, None
-        elif line[0] in ' \t' and key:
-            current[key] += '\n' + line.strip()
-        elif ':' in line:
-            key, value = line.split(':', 1)
-            current[key] = value.strip()
-    if current:
-        stanzas.append(current)
-    return stanzas
+    """The stanzas of a DEP-5 copyright file, as Debian's own parser reads them."""
+    return list(deb822.Deb822.iter_paragraphs(text.splitlines(keepends=True)))
 
 
 def main_stanza(text):
@@ -368,7 +358,7 @@ def source_package_pieces(inputs, build_dir):
         text = (tree / 'debian' / 'copyright').read_text(encoding='utf-8')
         stanzas = dep5_stanzas(text)
         covering = [covering_stanza(stanzas, f) for f in sorted(files)]
-        if None in covering:
+        if any(stanza is None for stanza in covering):
             raise SystemExit(f'notices.py: {tree}/debian/copyright covers not every file the executable holds')
         copyright_lines, licences = [], []
         for stanza in covering:
