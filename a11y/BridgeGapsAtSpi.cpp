@@ -246,13 +246,7 @@ private:
             range = any ? range.united(r) : r;
             any = true;
         }
-        const uint coordinates = args.at(2).toUInt();
-        if (!any)
-            range = QRect(-1, -1, 0, 0);
-        else if (coordinates == WindowCoordinates)
-            range.translate(-windowOrigin(iface));
-        if (any)
-            range = Scale(iface).toScreen(range, coordinates);
+        range = any ? placed(iface, range, args.at(2).toUInt()) : QRect(-1, -1, 0, 0);
         QDBusMessage answer = message.createReply();
         answer << range.x() << range.y() << range.width() << range.height();
         return connection.send(answer);
@@ -274,11 +268,6 @@ private:
                 answer << value;
             return connection.send(answer);
         };
-        const auto placed = [&](QRect r, uint coordinates) {
-            if (coordinates == WindowCoordinates)
-                r.translate(-windowOrigin(iface));
-            return scale.toScreen(r, coordinates);
-        };
         const auto point = [&](int x, int y, uint coordinates) {
             const QPoint p = scale.fromScreen(QPoint(x, y), coordinates);
             return coordinates == WindowCoordinates ? p + windowOrigin(iface) : p;
@@ -286,13 +275,14 @@ private:
 
         if (message.interface() == ComponentInterface) {
             if (member == QLatin1String("GetExtents") && args.size() == 1)
-                return reply(connection, message, QVariant::fromValue(placed(iface->rect(), args.at(0).toUInt())));
+                return reply(
+                    connection, message, QVariant::fromValue(placed(iface, iface->rect(), args.at(0).toUInt())));
             if (member == QLatin1String("GetPosition") && args.size() == 1) {
-                const QRect r = placed(iface->rect(), args.at(0).toUInt());
+                const QRect r = placed(iface, iface->rect(), args.at(0).toUInt());
                 return send({r.x(), r.y()});
             }
             if (member == QLatin1String("GetSize") && args.isEmpty()) {
-                const QRect r = placed(iface->rect(), 0);
+                const QRect r = placed(iface, iface->rect(), 0);
                 return send({r.width(), r.height()});
             }
             if (args.size() != 3)
@@ -314,13 +304,22 @@ private:
         if (!text || message.interface() != TextInterface)
             return false;
         if (member == QLatin1String("GetCharacterExtents") && args.size() == 2) {
-            const QRect r = placed(text->characterRect(args.at(0).toInt()), args.at(1).toUInt());
+            const QRect r = placed(iface, text->characterRect(args.at(0).toInt()), args.at(1).toUInt());
             return send({r.x(), r.y(), r.width(), r.height()});
         }
         if (member == QLatin1String("GetOffsetAtPoint") && args.size() == 3)
             return reply(connection, message,
                 text->offsetAtPoint(point(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toUInt())));
         return false;
+    }
+
+    // A rectangle of `iface` in layout pixels, as AT-SPI asks for it: in the screen's pixels, about the screen's or
+    // the window's corner.
+    static QRect placed(QAccessibleInterface* iface, QRect r, uint coordinates)
+    {
+        if (coordinates == WindowCoordinates)
+            r.translate(-windowOrigin(iface));
+        return Scale(iface).toScreen(r, coordinates);
     }
 
     static QPoint windowOrigin(QAccessibleInterface* iface)
