@@ -65,24 +65,19 @@ class WineWatcher(Watcher):
         return None
 
 
-class Prefix:
+class Prefix(harness.WinePrefix):
     """A Wine prefix at one density, its session held open by an idle console program."""
 
     def __init__(self, session, dpi):
-        self.env = dict(session.env, WINEPREFIX=os.path.join(session.tmp, "wine-%d" % dpi), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
-        subprocess.run(["wineboot", "-i"], env=self.env, check=True, capture_output=True, timeout=600)
-        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                        "/d", str(dpi), "/f"], env=self.env, check=True, capture_output=True, timeout=300)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=True, timeout=300)
+        super().__init__(session, name="wine-%d" % dpi)
+        self.set_dpi(dpi)
         self.idle = subprocess.Popen(["wine", "cmd", "/c", "pause"], env=self.env, stdin=subprocess.PIPE,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):
         self.idle.stdin.close()
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+        self.end()
         self.idle.wait(60)
-        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
 
 
 def client_offset(watcher, env, exe, facts):

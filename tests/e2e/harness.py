@@ -831,10 +831,10 @@ def windows_arguments(count, usage):
 
 
 class WinePrefix:
-    """A Wine prefix of the test's own in the session's folder, booted, on the session's display."""
+    """A Wine prefix of the test's own in the session's folder (`name` in it), booted, on the session's display."""
 
-    def __init__(self, session, overrides="mscoree,mshtml="):
-        self.env = dict(session.env, WINEPREFIX=os.path.join(session.tmp, "wine"), WINEDEBUG="-all",
+    def __init__(self, session, overrides="mscoree,mshtml=", name="wine"):
+        self.env = dict(session.env, WINEPREFIX=os.path.join(session.tmp, name), WINEDEBUG="-all",
                         WINEDLLOVERRIDES=overrides)
         boot = subprocess.run(["wineboot", "-i"], env=self.env, capture_output=True, text=True, timeout=300)
         if boot.returncode != 0:
@@ -856,6 +856,14 @@ class WinePrefix:
         if kill:
             subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
         subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=120)
+
+    def set_dpi(self, dpi, env=None):
+        """Windows's density for the programs started next (LogPixels: 96 is 100 %, 144 is 150 %): every process of
+        the prefix ended, the setting written, and the server waited for, as it writes the registry out."""
+        self.end()
+        self.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
+                 "/f", env=env)
+        self.end(kill=False)
 
     def window_facts(self, facts_program):
         """What window-facts.exe tells of the viewer's window from Windows: {name: [numbers]} ("owner" as text), or

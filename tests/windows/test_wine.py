@@ -125,10 +125,6 @@ def frame_mismatch(client, picture, page, scale):
     return best
 
 
-def wine(*argv, env=None, timeout=300):
-    return PREFIX.run(*argv, env=env, timeout=timeout)
-
-
 def end_wine(kill=True):
     PREFIX.end(kill)
 
@@ -169,10 +165,7 @@ class UnderWine:
     def setUpClass(cls):
         cls.x = SESSION
         cls.scale = cls.dpi / 96
-        end_wine()
-        wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(cls.dpi),
-             "/f")
-        end_wine(kill=False)  # the server writes the registry out as it ends
+        PREFIX.set_dpi(cls.dpi)
         cls.picture = harness.Image.open(os.path.join(PICTURES, FRAME_FILES[cls.dpi])).convert("RGB")
         # The Linux build's pages at the same density, from the same session, as the reference.
         env = dict(cls.x.env, QT_SCALE_FACTOR="%g" % cls.scale)
@@ -342,9 +335,7 @@ class FitsTheWorkArea:
         end_wine()
         cls.x = harness.XSession(*cls.screen, reserved=cls.reserved)
         cls.env = dict(WINE_ENV, DISPLAY=cls.x.display_name)
-        wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(cls.dpi),
-             "/f", env=cls.env)
-        end_wine(kill=False)
+        PREFIX.set_dpi(cls.dpi, env=cls.env)
 
     @classmethod
     def tearDownClass(cls):
