@@ -415,6 +415,25 @@ private slots:
     {
         const std::vector<Block> found = blocks();
         QVERIFY(found.size() >= 4);
+        // First the end of each block that ends in a word: Qt's own walk never comes back from there.
+        int endInAWord = 0;
+        for (const Block& block : found) {
+            const QString all = block.iface->text(QAccessible::Name);
+            if (all.isEmpty() || !all.back().isLetterOrNumber())
+                continue;
+            ++endInAWord;
+            for (const QAccessible::TextBoundaryType type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary})
+                for (const int offset : {int(all.size()), -1}) {
+                    int start = -7;
+                    int end = -7;
+                    const QString got = block.iface->textInterface()->textAtOffset(offset, type, &start, &end);
+                    const TextSpan expected = zh::a11y::spanAt(all, offset, zh::a11y::boundaryFromQt(type));
+                    QCOMPARE(shown(all, {start, end}), shown(all, expected));
+                    QCOMPARE(got, all.mid(expected.start, expected.end - expected.start));
+                }
+        }
+        QVERIFY(endInAWord > 0);
+
         const QAccessible::TextBoundaryType types[] = {QAccessible::CharBoundary, QAccessible::WordBoundary,
             QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary, QAccessible::LineBoundary};
         for (const Block& block : found) {
