@@ -282,11 +282,14 @@ private:
     QString answer(int offset, QAccessible::TextBoundaryType type, SpanRule rule, int* start, int* end) const
     {
         const QString& all = merged().text;
+        const int n = int(all.size());
         zh::a11y::TextSpan span;
-        if (type == QAccessible::NoBoundary)
-            span = {0, int(all.size())};
-        else
+        if (type != QAccessible::NoBoundary)
             span = rule(all, offset, zh::a11y::boundaryFromQt(type));
+        else if (rule == zh::a11y::spanAt) // the whole text is one unit, with nothing before or after it
+            span = {0, n};
+        else
+            span = rule == zh::a11y::spanBefore ? zh::a11y::TextSpan{0, 0} : zh::a11y::TextSpan{n, n};
         *start = span.start;
         *end = span.end;
         return all.sliced(span.start, span.end - span.start);

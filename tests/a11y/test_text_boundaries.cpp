@@ -462,6 +462,10 @@ private slots:
             int end = -7;
             QCOMPARE(text->textAtOffset(3, QAccessible::NoBoundary, &start, &end), all);
             QCOMPARE(shown(all, {start, end}), shown(all, {0, n}));
+            QCOMPARE(text->textBeforeOffset(3, QAccessible::NoBoundary, &start, &end), QString());
+            QCOMPARE(shown(all, {start, end}), shown(all, {0, 0}));
+            QCOMPARE(text->textAfterOffset(3, QAccessible::NoBoundary, &start, &end), QString());
+            QCOMPARE(shown(all, {start, end}), shown(all, {n, n}));
 
             // GetText's ranges, the widest and the reversed among them; and points as far out as a caller can
             // send, on a line of the block and off it.
