@@ -24,6 +24,14 @@ using zh::a11y::Granularity;
 using zh::a11y::TextSpan;
 
 Q_DECLARE_METATYPE(TextSpan)
+
+namespace zh::a11y {
+// How QCOMPARE prints a span.
+char* toString(const TextSpan& span)
+{
+    return qstrdup(QByteArray("[" + QByteArray::number(span.start) + ", " + QByteArray::number(span.end) + ")"));
+}
+} // namespace zh::a11y
 Q_DECLARE_METATYPE(Boundary)
 Q_DECLARE_METATYPE(Granularity)
 
@@ -318,9 +326,7 @@ private slots:
         QFETCH(std::int64_t, start);
         QFETCH(std::int64_t, end);
         QFETCH(TextSpan, expected);
-        const TextSpan got = zh::a11y::textRange(10, start, end);
-        QCOMPARE(got.start, expected.start);
-        QCOMPARE(got.end, expected.end);
+        QCOMPARE(zh::a11y::textRange(10, start, end), expected);
         QCOMPARE(zh::a11y::textRange(0, start, end), TextSpan{});
     }
 
