@@ -161,7 +161,11 @@ class Client:
     def quit(self):
         self.send("quit")
         self.proc.stdin.close()
-        return self.proc.wait(harness.EXIT_TIMEOUT)
+        try:
+            return self.proc.wait(harness.EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("uia-client.exe still running %.0f s after quit:\n%s"
+                                 % (harness.EXIT_TIMEOUT, self.output()))
 
     def close(self):
         harness._stop(self.proc, 2.0)
@@ -178,6 +182,10 @@ def setUpModule():
     with open(PREFIX.path("drive_c", "windows", "system32", "uiautomationcore.dll"), "rb") as f:
         if b"Wine builtin DLL" not in f.read():
             raise AssertionError("the prefix's uiautomationcore.dll is not Wine's builtin")
+    beside = [d for d in (os.path.dirname(harness.BINARY), os.path.dirname(CLIENT))
+              if os.path.exists(os.path.join(d, "uiautomationcore.dll"))]
+    if beside:
+        raise AssertionError("a uiautomationcore.dll beside the programs, in %s" % beside)
     if "uiautomationcore" in PREFIX.env.get("WINEDLLOVERRIDES", ""):
         raise AssertionError("an override for uiautomationcore: " + PREFIX.env["WINEDLLOVERRIDES"])
 
@@ -318,7 +326,8 @@ class ThroughTheCore:
         # The page, where the design puts it: Qt places a fractional edge on either side of the half pixel.
         page = self.tab_items(tree, text)[0]["children"][0]
         x, y, w, h = harness.PAGE_RECT
-        expected = (cx + scaled(x, self.ratio), cy + scaled(y, self.ratio), scaled(w, self.ratio), scaled(h, self.ratio))
+        expected = (cx + scaled(x, self.ratio), cy + scaled(y, self.ratio),
+                    scaled(w, self.ratio), scaled(h, self.ratio))
         rounding = 0 if self.ratio == int(self.ratio) else 1
         self.assertTrue(all(abs(round(a) - b) <= rounding for a, b in zip(page["rect"], expected)),
                         "the page's rectangle, %s expected (within %d):\n%s" % (expected, rounding, text))
