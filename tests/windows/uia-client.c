@@ -9,8 +9,8 @@
        uia-client.exe
 
    finds the window by its caption, puts the handler in, prints {"ready": ...} and then reads commands from its
-   standard input, one a line: "tree" prints the tree as one JSON line, {"tree": element} with each element
-   {"name", "type" (control type id), "id" (AutomationId), "rect" [x, y, w, h], "focused", "offscreen",
+   standard input, one a line: "tree" prints the tree as one JSON line, {"tree": element, "ms": time taken}, each
+   element {"name", "type" (control type id), "id" (AutomationId), "rect" [x, y, w, h], "focused", "offscreen",
    "enabled", "children"}; "quit" ends it. Each event prints {"event": "ElementSelected", "name", "id"} when it
    comes. Every line is UTF-8, flushed as written.
 
