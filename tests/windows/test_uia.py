@@ -12,7 +12,9 @@ Exits 77 (CTest's skip code) without what the end-to-end harness needs; without 
 since the test is only registered for a Windows build that was made.
 
 Wine's own core would not do: under Wine 8 a client in another process gets the window and no further, and the
-viewer's GUI thread deadlocks on the first step below it.
+viewer's GUI thread deadlocks on the first step below it. Wine 10's core reads the tree and its events across
+processes (test_uia_core.py), but its pattern calls (GetCurrentPattern, Select, AddToSelection, Invoke) are stubs
+answering E_NOTIMPL: they stay here, in a run of their own, until Wine implements them.
 """
 
 import json
