@@ -118,6 +118,9 @@ void decorate(QWidget& window)
     const QPoint place = window.pos();
     window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Qt takes a tool window for a secondary one that leaves the application running when closed; this one is the
+    // program's only window.
+    window.setAttribute(Qt::WA_QuitOnClose);
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     // A tool window gets no taskbar button; this one is the program's only window, so it asks for one.
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_APPWINDOW);

@@ -41,13 +41,11 @@ qint64 steadyClock()
     return started.elapsed();
 }
 
-TAdvOfficePager::Clock g_clock = steadyClock;
-
 } // namespace
 
 void TAdvOfficePager::setClock(Clock clock)
 {
-    g_clock = clock ? clock : steadyClock;
+    m_clock = clock ? clock : steadyClock;
 }
 
 TAdvOfficePage::TAdvOfficePage(TAdvOfficePager* pager, const QString& name, const QString& caption,
@@ -78,6 +76,7 @@ void TAdvOfficePage::paintEvent(QPaintEvent*)
 TAdvOfficePager::TAdvOfficePager(QWidget* parent, const QString& name, const QRect& box)
     : QWidget(parent)
     , m_state(0, box.width())
+    , m_clock(steadyClock)
 {
     setObjectName(name);
     setGeometry(box);
@@ -132,7 +131,7 @@ void TAdvOfficePager::showSelected(int previous)
 void TAdvOfficePager::tick(int tab)
 {
     TabTimer& t = m_timers.at(std::size_t(tab));
-    t.lastTick = g_clock();
+    t.lastTick = m_clock();
     if (t.timer->interval() != TickInterval)
         t.timer->setInterval(TickInterval); // back on the beat: from here on, every tick interval
     apply(m_state.tick(tab));
@@ -149,7 +148,7 @@ void TAdvOfficePager::apply(const StripEffects& effects)
         TabTimer& t = m_timers.at(std::size_t(k));
         const bool resume
             = std::find(effects.resumeTimers.begin(), effects.resumeTimers.end(), k) != effects.resumeTimers.end();
-        t.timer->start(resume ? int(msToNextBeat(t.lastTick, g_clock())) : TickInterval);
+        t.timer->start(resume ? int(msToNextBeat(t.lastTick, m_clock())) : TickInterval);
     }
     if (effects.selectionChanged)
         showSelected(effects.previousSelected);

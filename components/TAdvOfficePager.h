@@ -68,9 +68,9 @@ signals:
 
 public:
     // Milliseconds on a steady clock; the fades keep their beat by it. A test whose timers run on a clock of
-    // its own sets that one.
+    // its own gives the pager that one; null stands for the steady clock.
     using Clock = qint64 (*)();
-    static void setClock(Clock clock);
+    void setClock(Clock clock);
 
 protected:
     bool event(QEvent* event) override;
@@ -96,4 +96,5 @@ private:
     std::vector<TAdvOfficePage*> m_pages;
     zh::pager::TabStripState m_state;
     std::vector<TabTimer> m_timers; // one per tab
+    Clock m_clock;
 };

@@ -3,8 +3,7 @@
 
 #pragma once
 
-// A top-level window of fixed size whose show event a handler can be bound to. The first one made is the
-// application's main form: closing it ends the message loop, whatever kind of window the desktop makes of it.
+// A top-level window of fixed size whose show event a handler can be bound to.
 
 #include <QWidget>
 #include <functional>
@@ -20,5 +19,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };

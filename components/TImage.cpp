@@ -7,9 +7,9 @@
 
 #include <QPainter>
 
-TImage::TImage(QWidget* parent, const QString& name, const QRect& box, const TdxSmartImage& picture)
+TImage::TImage(QWidget* parent, const QString& name, const QRect& box, std::shared_ptr<const TdxSmartImage> picture)
     : QWidget(parent)
-    , m_picture(picture)
+    , m_picture(std::move(picture))
 {
     setObjectName(name);
     setGeometry(box);
@@ -24,7 +24,7 @@ void TImage::paintEvent(QPaintEvent*)
     // Layout to device pixels: a scale, and an offset that at fractional densities falls between pixels.
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.m11();
-    const StripPicture& picture = m_picture.at(scale);
+    const StripPicture& picture = m_picture->at(scale);
     if (picture.scale <= 0)
         return;
     // The picture's pixels land on whole device pixels, one for one when it is held at this density; otherwise

@@ -7,6 +7,7 @@
 // what the picture does not cover is left unpainted.
 
 #include <QWidget>
+#include <memory>
 
 class TdxSmartImage;
 
@@ -15,13 +16,14 @@ class TImage : public QWidget
     Q_OBJECT
 
 public:
-    TImage(QWidget* parent, const QString& name, const QRect& box, const TdxSmartImage& picture);
+    // The control shares the picture with whoever else shows it, so that it lives as long as the last of them.
+    TImage(QWidget* parent, const QString& name, const QRect& box, std::shared_ptr<const TdxSmartImage> picture);
 
-    const TdxSmartImage& picture() const { return m_picture; }
+    const TdxSmartImage& picture() const { return *m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const TdxSmartImage& m_picture;
+    std::shared_ptr<const TdxSmartImage> m_picture;
 };

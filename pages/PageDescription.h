@@ -7,6 +7,7 @@
 
 #include "FontDesc.h"
 #include "LabelLayout.h"
+#include "PageStyles.h"
 #include "TabAppearance.h"
 
 #include <QRect>
@@ -62,9 +63,22 @@ constexpr TFontDesc tahomaBold(int pixelSize, TColor color = clWindowText)
 inline constexpr TBiDiMode RightToLeft = TBiDiMode::RightToLeft;
 inline constexpr TBiDiMode LeftToRight = TBiDiMode::LeftToRight;
 
-// The help window: this many pages, one per tab, on a pager that fills a client area of this size.
-inline constexpr int HelpTabCount = 4;
-inline constexpr QSize PagerSize{531, 729};
+// The help window, in one place: its caption, its outer top-left corner as laid out (layout pixels), the colour and
+// font of its client area, and the pager filling that area with this many pages, one per tab.
+struct WindowDesc
+{
+    std::u16string_view caption;
+    QPoint place;
+    QSize clientSize;
+    TColor color;
+    TFontDesc font;
+    int tabCount = 0;
+};
+
+inline constexpr WindowDesc HelpWindow{u"المساعدة", {797, 0}, {531, 729}, looks::Cream, looks::TabFont, 4};
+
+inline constexpr int HelpTabCount = HelpWindow.tabCount;
+inline constexpr QSize PagerSize = HelpWindow.clientSize;
 
 // The four pages in tab order.
 std::span<const PageDesc> helpPages();

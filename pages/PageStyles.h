@@ -14,11 +14,14 @@ using zh::pager::GradientKind;
 using zh::pager::PageAppearance;
 using zh::pager::TabAppearance;
 
-inline constexpr TColor Cream = 15138559; // (255, 254, 230)
-inline constexpr TColor Sand = 10736609; // (225, 211, 163)
-inline constexpr TColor Sage = 14016477; // (221, 223, 213)
-inline constexpr TColor Amber = 6343929; // (249, 204, 96)
-inline constexpr TColor Navy = 9126421; // (21, 66, 139)
+inline constexpr TColor Cream{15138559}; // (255, 254, 230)
+inline constexpr TColor Sand{10736609}; // (225, 211, 163)
+inline constexpr TColor Sage{14016477}; // (221, 223, 213)
+inline constexpr TColor Amber{6343929}; // (249, 204, 96)
+inline constexpr TColor Navy{9126421}; // (21, 66, 139)
+
+// The tabs' captions, and the window's own font.
+inline constexpr TFontDesc TabFont{TFontFace::Tahoma, 11, false, clWindowText};
 
 // The four records differ only in Color and ColorMirrorHot.
 constexpr TabAppearance helpTab(TColor color, TColor colorMirrorHot)
@@ -45,7 +48,7 @@ constexpr TabAppearance helpTab(TColor color, TColor colorMirrorHot)
     a.BorderColorDown = clNone;
     a.TextColorSelected = Navy;
 
-    a.Font = {TFontFace::Tahoma, 11, false, clWindowText};
+    a.Font = TabFont;
     return a;
 }
 

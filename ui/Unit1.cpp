@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr TColor kColor = rgb(255, 254, 230);
-constexpr TFontDesc kWindowFont{TFontFace::Tahoma, 11, false, clWindowText};
-
 QString joinLines(std::span<const std::u16string_view> lines)
 {
     QString caption;
@@ -36,24 +33,24 @@ QString joinLines(std::span<const std::u16string_view> lines)
 
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
-    , m_framePicture(Resources::framePicture)
-    , m_fontsFolderPicture(Resources::fontsFolderPicture)
+    , m_framePicture(std::make_shared<TdxSmartImage>(Resources::framePicture))
+    , m_fontsFolderPicture(std::make_shared<TdxSmartImage>(Resources::fontsFolderPicture))
 {
     // The frame is what the first paint waits for, and the dearest thing in it: decode it while the window is built.
     const QScreen* screen = QGuiApplication::screenAt(DesignedPlace);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
-        m_framePicture.prepare(screen->devicePixelRatio());
+        m_framePicture->prepare(screen->devicePixelRatio());
     setObjectName(QStringLiteral("Form1"));
     // A close button only, and no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral(u"المساعدة"));
+    setWindowTitle(QStringView(HelpWindow.caption).toString());
     setWindowIcon(QIcon(QPixmap::fromImage(readPng(Resources::windowIcon))));
-    setFont(makeFont(kWindowFont));
+    setFont(makeFont(HelpWindow.font));
     setLayoutDirection(Qt::LeftToRight);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(kColor));
+    pal.setColor(QPalette::Window, toQColor(HelpWindow.color));
     setPalette(pal);
     setFixedSize(PagerSize);
     move(DesignedPlace);

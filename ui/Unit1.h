@@ -5,8 +5,11 @@
 
 // The help window: a fixed-size window whose whole client area is the tab pager.
 
+#include "PageDescription.h"
 #include "TForm.h"
 #include "TdxSmartImage.h"
+
+#include <memory>
 
 class TAdvOfficePager;
 
@@ -19,7 +22,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
     // The outer top-left corner as laid out, in layout pixels.
-    static constexpr QPoint DesignedPlace{797, 0};
+    static constexpr QPoint DesignedPlace = HelpWindow.place;
 
     TAdvOfficePager* AdvOfficePager1 = nullptr;
 
@@ -29,7 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window owns its pictures; every picture control shows one of these.
-    TdxSmartImage m_framePicture;
-    TdxSmartImage m_fontsFolderPicture;
+    // Each picture once, shared by the controls that show it: they keep it alive for as long as they paint.
+    std::shared_ptr<TdxSmartImage> m_framePicture;
+    std::shared_ptr<TdxSmartImage> m_fontsFolderPicture;
 };

@@ -87,7 +87,8 @@ private slots:
         // A new interface speaks for the pager, once per event.
         QVERIFY(QAccessible::queryAccessibleInterface(pager));
         pager->selectPage(0);
-        QCOMPARE(g_events, int(zh::a11y::switchEvents(BridgeKind::AtSpi, 1, 0).size()));
+        // The newly selected tab and the one left: two events.
+        QCOMPARE(g_events, 2);
     }
 };
 

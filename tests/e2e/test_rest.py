@@ -3,9 +3,9 @@
 
 """The viewer at rest: once a fade has ended, the process sleeps wherever the pointer is.
 
-For each resting place the pointer is moved there, the fades are given time to end, and the
-context switches of all the process's threads are summed over a few seconds in which nothing
-touches the display. Every count is printed for the record; each must be zero.
+For each resting place the pointer is moved there; once the process has been quiet for a moment
+(the fades ended), the context switches of all its threads are summed over a few seconds in which
+nothing touches the display. Every count is printed for the record; each must be zero.
 """
 
 import os
@@ -15,7 +15,10 @@ import time
 import harness
 from harness import PAGE_RECT, TAB_LEFTS, TAB_WIDTH, tab_centre
 
-FADES_END = 1.5  # seconds; the longest fade of the strip is well within it
+FADES_END = 5.0  # seconds; the longest fade of the strip ends well within it
+# Seconds without a context switch: the fades have ended, and so has Qt's one wake-up 0.7 s after the pointer's last
+# move (its tooltip timer).
+QUIET = 1.0
 MEASURED = 3.0  # seconds at rest
 
 PLACES = (
@@ -48,6 +51,15 @@ def wake_ups(pid, seconds):
     return {tid: n - before.get(tid, 0) for tid, n in after.items() if n != before.get(tid, 0)}
 
 
+def wait_for_quiet(pid):
+    """Whether the process fell quiet before the fades had to have ended."""
+    deadline = time.monotonic() + FADES_END
+    while time.monotonic() < deadline:
+        if not wake_ups(pid, QUIET):
+            return True
+    return False
+
+
 class Rest(harness.SessionTestCase):
 
     def test_no_wake_ups_at_rest(self):
@@ -59,7 +71,8 @@ class Rest(harness.SessionTestCase):
             else:
                 viewer.move(*point)
             viewer.settle()
-            time.sleep(FADES_END)
+            self.assertTrue(wait_for_quiet(viewer.pid), "never quiet within %.0f s of the pointer's move to %s"
+                            % (FADES_END, place))
             counts[place] = wake_ups(viewer.pid, MEASURED)
         print("context switches over %.0f s at rest (by thread): %s" % (MEASURED, counts), file=sys.stderr)
         self.assertEqual({place: sum(c.values()) for place, c in counts.items()},

@@ -3,14 +3,23 @@
 
 #pragma once
 
-// Virtual time for a test of the help window, set up before the application object exists: the dispatcher, and
-// the pager's fades keeping their beat by its clock.
+// Virtual time for a test of the help window: the dispatcher, set up before the application object exists, and
+// a window whose pager's fades keep their beat by its clock.
 
 #include "TAdvOfficePager.h"
+#include "Unit1.h"
 #include "VirtualTime.h"
+
+#include <memory>
 
 inline const bool g_windowVirtualTime = [] {
     VirtualTimeDispatcher::install();
-    TAdvOfficePager::setClock([] { return VirtualTimeDispatcher::instance()->now(); });
     return true;
 }();
+
+inline std::unique_ptr<TForm1> makeVirtualTimeWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    form->AdvOfficePager1->setClock([] { return VirtualTimeDispatcher::instance()->now(); });
+    return form;
+}

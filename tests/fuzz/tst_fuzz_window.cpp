@@ -280,7 +280,7 @@ class Session
 {
 public:
     Session()
-        : m_form(std::make_unique<TForm1>())
+        : m_form(makeVirtualTimeWindow())
     {
         m_form->show();
         m_clock->settle();

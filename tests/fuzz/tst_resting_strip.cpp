@@ -40,7 +40,7 @@ class TestRestingStrip : public QObject
 private slots:
     void init()
     {
-        form = std::make_unique<TForm1>();
+        form = makeVirtualTimeWindow();
         form->show();
         clock()->settle();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

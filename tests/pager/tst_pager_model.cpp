@@ -24,7 +24,7 @@ QString colourName(TColor c)
     if (c == clNone)
         return QStringLiteral("clNone");
     if (isSystemColor(c))
-        return QStringLiteral("system(%1)").arg(c & 0xFF);
+        return QStringLiteral("system(%1)").arg(c.stored() & 0xFF);
     const Rgb v = resolve(c);
     return QStringLiteral("(%1, %2, %3)").arg(v.r).arg(v.g).arg(v.b);
 }

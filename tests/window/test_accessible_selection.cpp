@@ -11,6 +11,7 @@
 #include "HelpWindowFixture.h"
 #include "TabPoints.h"
 #include "TestMain.h"
+#include "WindowVirtualTime.h"
 
 #include <QAccessible>
 #include <QPaintEvent>
@@ -78,13 +79,26 @@ class TestAccessibleSelection : public QObject, protected HelpWindowFixture
     QAccessibleInterface* tabList() const { return QAccessible::queryAccessibleInterface(pager()); }
     QAccessibleInterface* tab(int k) const { return tabList()->child(k); }
     QImage window() const { return form->grab().toImage(); }
+    VirtualTimeDispatcher* clock() const { return VirtualTimeDispatcher::instance(); }
 
-    // The window, with the strip at rest.
+    // Time goes on until the strip rests; a fade takes well under a second.
+    void rest()
+    {
+        for (int ms = 0; ms < 5000 && pager()->runningTimers() > 0; ms += 10)
+            clock()->advance(10);
+        QCOMPARE(pager()->runningTimers(), 0);
+    }
+
+    // The window, with the strip at rest; its fades keep the virtual clock.
     void openResting()
     {
-        openWindow();
-        if (!QTest::currentTestFailed())
-            QTRY_COMPARE(pager()->runningTimers(), 0);
+        form = makeVirtualTimeWindow();
+        form->show();
+        clock()->settle();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::mouseMove(form->windowHandle(), kOverThePage);
+        clock()->settle();
+        rest();
     }
 
     // How a left press on tab k looks at the press, and once the pointer has gone and the strip rests.
@@ -97,7 +111,7 @@ class TestAccessibleSelection : public QObject, protected HelpWindowFixture
         pressed = window();
         QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseMove(form->windowHandle(), kOverThePage);
-        QTRY_COMPARE(pager()->runningTimers(), 0);
+        rest();
         settled = window();
     }
 
@@ -196,7 +210,7 @@ private slots:
         QVERIFY(selection->isSelected(this->tab(tab)));
         QCOMPARE(selection->selectedItem(0), this->tab(tab));
 
-        QTRY_COMPARE(pager()->runningTimers(), 0);
+        rest();
         QCOMPARE(window(), settled);
         QCOMPARE(QApplication::focusWidget(), nullptr);
     }
@@ -223,7 +237,7 @@ private slots:
         if (!before.isEmpty()) {
             shown = 2;
             select(before, shown);
-            QTRY_COMPARE(pager()->runningTimers(), 0);
+            rest();
         }
         const QImage image = window();
         QCoreApplication::processEvents();
@@ -284,7 +298,7 @@ private slots:
         openResting();
         if (from)
             pager()->selectPage(from);
-        QTRY_COMPARE(pager()->runningTimers(), 0);
+        rest();
         g_tabEvents.clear();
 
         switchThrough(way, tab);

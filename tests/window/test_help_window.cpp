@@ -189,6 +189,19 @@ private slots:
         QCOMPARE(frame->size(), design::framePictureSize());
     }
 
+    // A picture control keeps its picture for as long as it lives, even past the window that made the picture: a
+    // window's children outlive its members while it is destroyed.
+    void pictureOutlivesTheWindow()
+    {
+        auto made = std::make_unique<TForm1>();
+        std::unique_ptr<TImage> image(made->findChild<TImage*>(QStringLiteral("Image7")));
+        QVERIFY(image);
+        const QImage before = image->grab().toImage();
+        image->setParent(nullptr);
+        made.reset();
+        QCOMPARE(image->grab().toImage(), before);
+    }
+
     void pagePixels_data()
     {
         QTest::addColumn<int>("page");

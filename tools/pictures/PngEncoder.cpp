@@ -5,27 +5,10 @@
 
 #include <QtEndian>
 
-#include <array>
+#include <stdexcept>
+#include <zlib.h>
 
 namespace {
-
-quint32 crc32(const QByteArray& data)
-{
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (char byte : data)
-        c = table[(c ^ quint8(byte)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 void appendBigEndian(QByteArray& out, quint32 value)
 {
@@ -39,7 +22,8 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data)
     appendBigEndian(out, quint32(data.size()));
     const QByteArray typed = QByteArray(type, 4) + data;
     out.append(typed);
-    appendBigEndian(out, crc32(typed));
+    const auto* bytes = reinterpret_cast<const Bytef*>(typed.constData());
+    appendBigEndian(out, quint32(crc32(crc32(0, Z_NULL, 0), bytes, uInt(typed.size()))));
 }
 
 } // namespace
@@ -74,8 +58,13 @@ QByteArray encodePng(const QImage& image)
     header.append(char(0)); // filter method
     header.append(char(0)); // no interlacing
 
-    // qCompress puts a 4-byte length in front of the zlib stream; PNG wants the bare stream.
-    const QByteArray zlibStream = qCompress(raw, 9).mid(4);
+    QByteArray zlibStream(qsizetype(compressBound(uLong(raw.size()))), Qt::Uninitialized);
+    uLongf packed = uLongf(zlibStream.size());
+    if (compress2(reinterpret_cast<Bytef*>(zlibStream.data()), &packed, reinterpret_cast<const Bytef*>(raw.constData()),
+            uLong(raw.size()), Z_BEST_COMPRESSION)
+        != Z_OK)
+        throw std::runtime_error("zlib could not pack the picture's rows");
+    zlibStream.truncate(qsizetype(packed));
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", header);
