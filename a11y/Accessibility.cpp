@@ -14,6 +14,7 @@
 #include "TextBoundaries.h"
 
 #include <QAccessibleWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
@@ -40,99 +41,13 @@ QList<TLabel*> labelsOf(const QWidget* page)
     return page ? page->findChildren<TLabel*>(Qt::FindDirectChildrenOnly) : QList<TLabel*>{};
 }
 
-// Which of a page's text blocks are heard within another block's line, and in which line: worked out once for the
-// page, since each block must be shaped to know its width, and again only after a child joined or left the page.
-class PageInsets : public QObject
-{
-public:
-    struct Inset
-    {
-        const TLabel* host = nullptr;
-        int line = -1;
-    };
-
-    static PageInsets& of(QWidget* page)
-    {
-        static std::unordered_map<const QWidget*, std::unique_ptr<PageInsets>> pages;
-        auto& insets = pages[page];
-        if (!insets) {
-            insets = std::make_unique<PageInsets>(page);
-            if (page) {
-                page->installEventFilter(insets.get());
-                QObject::connect(page, &QObject::destroyed, [page] { pages.erase(page); });
-            }
-        }
-        return *insets;
-    }
-
-    explicit PageInsets(const QWidget* page)
-        : m_page(page)
-    { }
-
-    // Where `label` is heard within another block, or null.
-    const Inset* find(const TLabel* label)
-    {
-        const auto& table = this->table();
-        const auto it = table.find(label);
-        return it == table.end() ? nullptr : &it->second;
-    }
-    // Changes whenever the table may have.
-    int generation() const { return m_generation; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_page && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
-            m_table.reset();
-            ++m_generation;
-        }
-        return false;
-    }
-
-private:
-    const std::unordered_map<const TLabel*, Inset>& table()
-    {
-        if (!m_table) {
-            m_table.emplace();
-            const QList<TLabel*> labels = labelsOf(m_page);
-            for (const TLabel* inset : labels)
-                for (const TLabel* host : labels) {
-                    if (host == inset)
-                        continue;
-                    const int at = zh::a11y::insetLine(inset->boundsRect(), inset->lineCount(), host->boundsRect(),
-                        host->lineHeight(), host->lineCount());
-                    if (at >= 0) {
-                        m_table->emplace(inset, Inset{host, at});
-                        break;
-                    }
-                }
-        }
-        return *m_table;
-    }
-
-    const QWidget* m_page;
-    std::optional<std::unordered_map<const TLabel*, Inset>> m_table;
-    int m_generation = 0;
-};
-
-// The block whose line `inset` completes, or null; `line` gets that line.
+// The block whose line `inset` completes, or null; `line` gets that line. The page states it.
 const TLabel* hostOf(const TLabel* inset, int* line = nullptr)
 {
-    const PageInsets::Inset* found = PageInsets::of(inset->parentWidget()).find(inset);
-    if (found && line)
-        *line = found->line;
-    return found ? found->host : nullptr;
-}
-
-// A picture painted first and across the whole page is its backdrop (the frame): decoration, nothing to read or
-// point at.
-bool isBackdrop(const TImage* image)
-{
-    const QWidget* page = image->parentWidget();
-    if (!page || page->children().isEmpty() || page->children().first() != image)
-        return false;
-    const QRect box = image->geometry();
-    return box.left() <= 0 && box.right() >= page->width() - 1 && box.top() <= 0;
+    const TLabel::Heard& heard = inset->heard();
+    if (heard.host && line)
+        *line = heard.hostLine;
+    return heard.host;
 }
 
 // What a page panel lists, in child order: its text blocks but those heard within another block's line, and the
@@ -145,7 +60,7 @@ std::vector<QWidget*> panelChildren(const QWidget* page)
     for (QObject* child : page->children()) {
         if (auto* label = qobject_cast<TLabel*>(child); label && !hostOf(label))
             listed.push_back(label);
-        else if (auto* image = qobject_cast<TImage*>(child); image && !isBackdrop(image))
+        else if (auto* image = qobject_cast<TImage*>(child); image && !image->isDecorative())
             listed.push_back(image);
     }
     return listed;
@@ -270,7 +185,7 @@ public:
     void scrollToSubstring(int, int) override { }
     QString attributes(int offset, int* start, int* end) const override
     {
-        const zh::a11y::LanguageRun run = zh::a11y::languageRunAt(merged().text, offset);
+        const zh::a11y::LanguageRun run = zh::a11y::languageRunAt(merged().text, offset, label()->heard().latinLetters);
         *start = run.start;
         *end = run.end;
         return QStringLiteral("language:%1;").arg(run.language);
@@ -309,26 +224,34 @@ private:
         std::vector<Source> sources;
     };
 
-    // Made again once a block joined or left the page: an inset may have come or gone.
-    const Merged& merged() const
+    using Insets = std::vector<std::pair<int, const TLabel*>>; // line, inset
+
+    // The blocks the page says are heard within this one, in child order.
+    Insets insets() const
     {
-        const int generation = PageInsets::of(label()->parentWidget()).generation();
-        if (m_mergedFor != generation) {
-            m_merged = merge();
-            m_mergedFor = generation;
+        Insets found;
+        for (TLabel* other : labelsOf(label()->parentWidget())) {
+            int line = -1;
+            if (hostOf(other, &line) == label())
+                found.emplace_back(line, other);
         }
-        return m_merged;
+        return found;
     }
 
-    Merged merge() const
+    // Made again only when the blocks heard within it are others: one that went must not be read, nor pointed at.
+    const Merged& merged() const
+    {
+        Insets now = insets();
+        if (!m_merged || now != m_mergedWith) {
+            m_merged = merge(now);
+            m_mergedWith = std::move(now);
+        }
+        return *m_merged;
+    }
+
+    Merged merge(const Insets& insets) const
     {
         const TLabel* host = label();
-        std::vector<std::pair<int, const TLabel*>> insets; // line, inset
-        for (TLabel* other : labelsOf(host->parentWidget())) {
-            int line = -1;
-            if (hostOf(other, &line) == host)
-                insets.emplace_back(line, other);
-        }
         Merged m;
         auto append = [&m](const TLabel* from, int line, const QString& text, int begin, int end) {
             m.text += text.mid(begin, end - begin);
@@ -364,8 +287,8 @@ private:
         return m;
     }
 
-    mutable Merged m_merged;
-    mutable std::optional<int> m_mergedFor; // the page's generation of insets it was made for
+    mutable std::optional<Merged> m_merged;
+    mutable Insets m_mergedWith;
 };
 
 // A picture the page shows for its content, cut to the page.
@@ -385,7 +308,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = false;
-        if (isBackdrop(static_cast<TImage*>(widget())))
+        if (static_cast<TImage*>(widget())->isDecorative())
             s.invisible = true;
         return s;
     }
@@ -632,6 +555,20 @@ QAccessibleInterface* factory(const QString&, QObject* object)
 }
 
 } // namespace
+
+QString languageOf(QAccessibleInterface* iface)
+{
+    // Objects without a widget of their own (the tabs, the application) speak as the nearest one above or below.
+    for (QAccessibleInterface* up = iface; up; up = up->parent()) {
+        if (auto* label = qobject_cast<const TLabel*>(up->object()))
+            return label->heard().language;
+        if (auto* widget = qobject_cast<const QWidget*>(up->object()))
+            return QLocale::languageToCode(widget->window()->locale().language());
+        if (up->role() == QAccessible::Application && up->childCount() > 0)
+            return languageOf(up->child(0));
+    }
+    return QLocale::languageToCode(QLocale().language());
+}
 
 void installAccessibility()
 {

@@ -17,3 +17,8 @@ class QAccessibleEvent;
 // `observe`, if given, also gets the events a page switch posts on the tabs, which Qt hands on only while an
 // assistive technology listens.
 void installAccessibility(zh::a11y::BridgeKind rules, void (*observe)(QAccessibleEvent*) = nullptr);
+
+class QAccessibleInterface;
+class QString;
+// The language an object is read in: a text block's own, as its page states it; any other object's, its window's.
+QString languageOf(QAccessibleInterface* iface);

@@ -16,6 +16,7 @@
 
 #include "BridgeGaps.h"
 
+#include "Accessibility.h"
 #include "AccessibleSelection.h"
 
 #include <QAccessible>
@@ -220,7 +221,7 @@ private:
         // The application speaks the language of its window, not of its program name.
         QAccessibleInterface* named
             = iface->role() == QAccessible::Application && iface->childCount() > 0 ? iface->child(0) : iface;
-        const QString language = zh::a11y::objectLanguage(named->text(QAccessible::Name));
+        const QString language = languageOf(named);
         return reply(connection, message, QVariant::fromValue(QDBusVariant(language)));
     }
 

@@ -11,10 +11,9 @@ namespace zh::a11y {
 namespace {
 
 const QString Arabic = QStringLiteral("ar");
-const QString French = QStringLiteral("fr");
 
 // The language a character's script speaks for, or none for spaces, digits and punctuation.
-QString scriptLanguage(QChar c)
+QString scriptLanguage(QChar c, const QString& latinLetters)
 {
     if (!c.isLetter())
         return QString();
@@ -22,7 +21,7 @@ QString scriptLanguage(QChar c)
     case QChar::Script_Arabic:
         return Arabic;
     case QChar::Script_Latin:
-        return French;
+        return latinLetters;
     default:
         return QString();
     }
@@ -49,16 +48,22 @@ std::vector<TabEvent> switchEvents(BridgeKind kind, int previous, int current)
     return events;
 }
 
-LanguageRun languageRunAt(QStringView text, int offset)
+LanguageRun languageRunAt(QStringView text, int offset, const QString& latinLetters)
 {
     const int n = int(text.size());
     if (n == 0)
         return {0, 0, Arabic};
     offset = std::clamp(offset, 0, n - 1);
-    // Leading neutrals take the first letter's language; a run ends only where a letter speaks another.
-    LanguageRun run{0, n, objectLanguage(text)};
+    // Leading neutrals take the first letter's language (Arabic where there is none); a run ends only where a
+    // letter speaks another.
+    LanguageRun run{0, n, Arabic};
+    for (QChar c : text)
+        if (QString own = scriptLanguage(c, latinLetters); !own.isEmpty()) {
+            run.language = std::move(own);
+            break;
+        }
     for (int i = 0; i < n; ++i) {
-        QString own = scriptLanguage(text[i]);
+        QString own = scriptLanguage(text[i], latinLetters);
         if (own.isEmpty() || own == run.language)
             continue;
         if (i > offset) {
@@ -68,14 +73,6 @@ LanguageRun languageRunAt(QStringView text, int offset)
         run = {i, n, std::move(own)};
     }
     return run;
-}
-
-QString objectLanguage(QStringView text)
-{
-    for (QChar c : text)
-        if (QString own = scriptLanguage(c); !own.isEmpty())
-            return own;
-    return Arabic;
 }
 
 int insetLine(const QRect& inset, int insetLines, const QRect& host, int hostLineHeight, int hostLines)

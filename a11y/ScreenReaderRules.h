@@ -49,13 +49,9 @@ struct LanguageRun
     friend bool operator==(const LanguageRun&, const LanguageRun&) = default;
 };
 
-// The run around `offset`: Arabic letters are Arabic ("ar"), Latin letters French ("fr": the Windows terms and the
-// menu path are French). Spaces, digits and punctuation belong to the run before them, or, at the start, to the
-// one after.
-LanguageRun languageRunAt(QStringView text, int offset);
-
-// The language an object's name is in: that of its first letter; Arabic where it has none.
-QString objectLanguage(QStringView text);
+// The run around `offset`: Arabic letters are Arabic ("ar"), Latin letters in `latinLetters`, the language the text
+// says they are in. Spaces, digits and punctuation belong to the run before them, or, at the start, to the one after.
+LanguageRun languageRunAt(QStringView text, int offset, const QString& latinLetters);
 
 // The line of `host` (lines `hostLineHeight` apart from its top) whose row band holds the middle of the one-line
 // block `inset`, where `inset` also lies across within `host`: the line it completes. -1 when it stands apart.

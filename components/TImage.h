@@ -21,9 +21,14 @@ public:
 
     const TdxSmartImage& picture() const { return *m_picture; }
 
+    // A picture that only decorates, as its page states: a screen reader has nothing to read or point at there.
+    bool isDecorative() const { return m_decorative; }
+    void setDecorative(bool decorative) { m_decorative = decorative; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::shared_ptr<const TdxSmartImage> m_picture;
+    bool m_decorative = false;
 };

@@ -49,6 +49,18 @@ public:
     void layOut() const;
     bool isLaidOut() const { return m_laidOut; }
 
+    // What a screen reader hears of the block beyond its text, as its page states it: the language it is in and
+    // that of the Latin letters among its others, and the block in one of whose lines it is heard, if any.
+    struct Heard
+    {
+        QString language;
+        QString latinLetters;
+        const TLabel* host = nullptr;
+        int hostLine = -1;
+    };
+    const Heard& heard() const { return m_heard; }
+    void setHeard(const Heard& heard) { m_heard = heard; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -67,4 +79,5 @@ private:
     int m_lineHeight = 0;
     mutable std::vector<Line> m_lines;
     mutable bool m_laidOut = false;
+    Heard m_heard;
 };

@@ -22,9 +22,9 @@ constexpr std::u16string_view Label15[] = {
 // clang-format off
 constexpr ControlDesc children[] = {
     //      name        left   top  width height  font                  direction          caption
-    picture("Image9",  {  -7,  -46, 537, 734}, TPicture::Frame),
+    picture("Image9",  {  -7,  -46, 537, 734}, TPicture::Frame).decorative(),
     text(   "Label14", { 127,  122, 294,  66}, arialBold(19),        RightToLeft,       Label14),
-    text(   "Label15", { 191,  208, 176,  19}, arialBold(17),        RightToLeft,       Label15),
+    text(   "Label15", { 191,  208, 176,  19}, arialBold(17),        RightToLeft,       Label15).readIn(French),
 };
 // clang-format on
 

@@ -37,7 +37,7 @@ constexpr std::u16string_view Label4[] = {
 // clang-format off
 constexpr ControlDesc children[] = {
     //      name        left   top  width height  font                  direction          caption
-    picture("Image8",  {  -7,  -46, 537, 734}, TPicture::Frame),
+    picture("Image8",  {  -7,  -46, 537, 734}, TPicture::Frame).decorative(),
     text(   "Label3",  { 373,   64,  74,  24}, arialBold(20),        RightToLeft,       Label3),
     text(   "Label4",  {  82,   98, 366, 360}, arialBold(15),        RightToLeft,       Label4),
 };

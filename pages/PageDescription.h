@@ -17,6 +17,23 @@
 
 enum class TPicture { Frame, FontsFolder };
 
+// The languages a screen reader reads the help in: Arabic, and French for the Windows terms and the menu path.
+inline constexpr char Arabic[] = "ar";
+inline constexpr char French[] = "fr";
+
+// What a screen reader hears of a control beyond what the page shows.
+struct HeardDesc
+{
+    // A text block: the language it is in, and that of the Latin letters among its Arabic ones.
+    const char* language = Arabic;
+    const char* latinLetters = French;
+    // A one-line block heard within a line of another block (the one it completes), or none.
+    const char* host = nullptr;
+    int hostLine = -1;
+    // A picture that only decorates (the page's frame): nothing to read or point at.
+    bool decorative = false;
+};
+
 struct ControlDesc
 {
     enum class Kind { Picture, Text };
@@ -28,6 +45,30 @@ struct ControlDesc
     TFontDesc font = {};
     TBiDiMode mode = TBiDiMode::LeftToRight;
     std::span<const std::u16string_view> lines = {}; // the caption, line by line
+    HeardDesc heard = {};
+
+    // The same control, read in `language`.
+    constexpr ControlDesc readIn(const char* language) const
+    {
+        ControlDesc c = *this;
+        c.heard.language = language;
+        return c;
+    }
+    // The same block, heard within line `line` of block `host`.
+    constexpr ControlDesc heardWithin(const char* host, int line) const
+    {
+        ControlDesc c = *this;
+        c.heard.host = host;
+        c.heard.hostLine = line;
+        return c;
+    }
+    // The same picture, as decoration.
+    constexpr ControlDesc decorative() const
+    {
+        ControlDesc c = *this;
+        c.heard.decorative = true;
+        return c;
+    }
 };
 
 struct PageDesc
@@ -73,9 +114,10 @@ struct WindowDesc
     TColor color;
     TFontDesc font;
     int tabCount = 0;
+    const char* language = Arabic; // what a screen reader reads it in, but for the blocks that say otherwise
 };
 
-inline constexpr WindowDesc HelpWindow{u"المساعدة", {797, 0}, {531, 729}, looks::Cream, looks::TabFont, 4};
+inline constexpr WindowDesc HelpWindow{u"المساعدة", {797, 0}, {531, 729}, looks::Cream, looks::TabFont, 4, Arabic};
 
 inline constexpr int HelpTabCount = HelpWindow.tabCount;
 inline constexpr QSize PagerSize = HelpWindow.clientSize;

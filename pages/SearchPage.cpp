@@ -64,13 +64,13 @@ constexpr std::u16string_view Label7[] = {
 // clang-format off
 constexpr ControlDesc children[] = {
     //      name        left   top  width height  font                  direction          caption
-    picture("Image10", {  -8,  -46, 537, 734}, TPicture::Frame),
-    text(   "Label16", { 105,  424, 128,  22}, arialBold(19),        RightToLeft,       Label16),
-    text(   "Label17", { 293,  499,  23,  22}, arialBold(19),        RightToLeft,       Label17),
+    picture("Image10", {  -8,  -46, 537, 734}, TPicture::Frame).decorative(),
+    text(   "Label16", { 105,  424, 128,  22}, arialBold(19),        RightToLeft,       Label16).heardWithin("Label18", 22),
+    text(   "Label17", { 293,  499,  23,  22}, arialBold(19),        RightToLeft,       Label17).heardWithin("Label18", 26),
     text(   "Label18", {  62,   33, 388, 486}, arialBold(15),        RightToLeft,       Label18),
     text(   "Label5",  { 409,  524,  41,  19}, arialBold(17, clRed), LeftToRight,       Label5),
     text(   "Label6",  {  85,  540, 343,  54}, arialBold(15),        RightToLeft,       Label6),
-    text(   "Label7",  {  72,  597, 381,  54}, tahomaBold(15),       LeftToRight,       Label7),
+    text(   "Label7",  {  72,  597, 381,  54}, tahomaBold(15),       LeftToRight,       Label7).readIn(French),
 };
 // clang-format on
 

@@ -27,7 +27,7 @@ constexpr std::u16string_view Label2[] = {
 // clang-format off
 constexpr ControlDesc children[] = {
     //      name        left   top  width height  font                  direction          caption
-    picture("Image6",  {  -7,  -46, 537, 734}, TPicture::Frame),
+    picture("Image6",  {  -7,  -46, 537, 734}, TPicture::Frame).decorative(),
     text(   "Label1",  { 115,   98, 334, 180}, arialBold(15),        RightToLeft,       Label1),
     text(   "Label2",  { 360,   64,  89,  24}, arialBold(20),        RightToLeft,       Label2),
     picture("Image7",  {  63,  282, 400, 240}, TPicture::FontsFolder),

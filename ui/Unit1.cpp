@@ -49,6 +49,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIcon(QIcon(QPixmap::fromImage(readPng(Resources::windowIcon))));
     setFont(makeFont(HelpWindow.font));
     setLayoutDirection(Qt::LeftToRight);
+    setLocale(QLocale(QLatin1String(HelpWindow.language)));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(HelpWindow.color));
     setPalette(pal);
@@ -62,10 +63,25 @@ TForm1::TForm1(QWidget* parent)
             QStringView(pageDesc.caption).toString(), pageDesc.tab, pageDesc.surface);
         for (const ControlDesc& c : pageDesc.children) {
             const QString name = QLatin1String(c.name);
-            if (c.kind == ControlDesc::Kind::Picture)
-                new TImage(page, name, c.box, c.picture == TPicture::Frame ? m_framePicture : m_fontsFolderPicture);
-            else
+            if (c.kind == ControlDesc::Kind::Picture) {
+                auto* image = new TImage(
+                    page, name, c.box, c.picture == TPicture::Frame ? m_framePicture : m_fontsFolderPicture);
+                image->setDecorative(c.heard.decorative);
+            } else {
                 new TLabel(page, name, c.box, c.font, c.mode, joinLines(c.lines));
+            }
+        }
+        // A block may be heard within one that the table lists after it.
+        for (const ControlDesc& c : pageDesc.children) {
+            if (c.kind != ControlDesc::Kind::Text)
+                continue;
+            const auto find = [page](const char* name) {
+                return page->findChild<TLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+            };
+            const TLabel* host = c.heard.host ? find(c.heard.host) : nullptr;
+            Q_ASSERT(host || !c.heard.host);
+            find(c.name)->setHeard({QLatin1String(c.heard.language), QLatin1String(c.heard.latinLetters), host,
+                host ? c.heard.hostLine : -1});
         }
         AdvOfficePager1->addPage(page);
     }

@@ -50,10 +50,11 @@ private slots:
         const QString alone = QStringLiteral("The first line of the block\nand its second");
         QCOMPARE(readingOf(host), alone);
 
-        // A one-line block lying within the host's first line, past its middle: heard in that line.
+        // A one-line block lying within the host's first line, past its middle, and said to be heard in that line.
         const int middle = host->boundsRect().left() + host->boundsRect().width() / 2;
         auto* inset = new TLabel(&page, QStringLiteral("Inset"), QRect(middle, 10, 20, 18), kFont,
             TBiDiMode::LeftToRight, QStringLiteral("X"));
+        inset->setHeard({QStringLiteral("ar"), QStringLiteral("fr"), host, 0});
         const QString withInset = readingOf(host);
         QCOMPARE(withInset.size(), alone.size() + 1);
         QVERIFY2(withInset.section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char('X')), qPrintable(withInset));

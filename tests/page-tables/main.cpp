@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Prints the help pages' tables as JSON, so that tests outside the program read the same tables the window is
-// built from instead of copies of them; and, worked out by the program's own rules, what a screen reader makes of
-// them: each text block's line height and language, and for a block heard within another's line, that block and
-// line ("host", "hostLine"). A tab's language is its page's.
+// built from instead of copies of them, with what they state a screen reader hears: each text block's language,
+// and for a block heard within another's line, that block and line ("host", "hostLine"); and each block's line
+// height by the program's own rule. A tab's language is the window's.
 
 #include "FontDesc.h"
 #include "PageDescription.h"
-#include "ScreenReaderRules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,15 +33,7 @@ QJsonObject font(const TFontDesc& f)
     };
 }
 
-QString text(const ControlDesc& c)
-{
-    QStringList lines;
-    for (const std::u16string_view line : c.lines)
-        lines << QString::fromUtf16(line.data(), qsizetype(line.size()));
-    return lines.join(QLatin1Char('\n'));
-}
-
-QJsonObject control(const ControlDesc& c, const PageDesc& page)
+QJsonObject control(const ControlDesc& c)
 {
     QJsonObject o{{"name", c.name}, {"box", box(c.box)}};
     if (c.kind == ControlDesc::Kind::Picture) {
@@ -58,17 +49,10 @@ QJsonObject control(const ControlDesc& c, const PageDesc& page)
     o["rtl"] = c.mode == TBiDiMode::RightToLeft;
     o["lines"] = lines;
     o["lineHeight"] = lineHeight(c.font);
-    o["language"] = zh::a11y::objectLanguage(text(c));
-    for (const ControlDesc& host : page.children) {
-        if (host.kind != ControlDesc::Kind::Text || &host == &c)
-            continue;
-        const int line
-            = zh::a11y::insetLine(c.box, int(c.lines.size()), host.box, lineHeight(host.font), int(host.lines.size()));
-        if (line >= 0) {
-            o["host"] = host.name;
-            o["hostLine"] = line;
-            break;
-        }
+    o["language"] = c.heard.language;
+    if (c.heard.host) {
+        o["host"] = c.heard.host;
+        o["hostLine"] = c.heard.hostLine;
     }
     return o;
 }
@@ -81,12 +65,12 @@ int main()
     for (const PageDesc& page : helpPages()) {
         QJsonArray children;
         for (const ControlDesc& c : page.children)
-            children.append(control(c, page));
+            children.append(control(c));
         const QString caption = QString::fromUtf16(page.caption.data(), qsizetype(page.caption.size()));
         pages.append(QJsonObject{
             {"name", page.name},
             {"caption", caption},
-            {"language", zh::a11y::objectLanguage(caption)},
+            {"language", HelpWindow.language},
             {"children", children},
         });
     }

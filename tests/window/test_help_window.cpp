@@ -8,6 +8,7 @@
 #include "HelpWindowFixture.h"
 #include "PageDescription.h"
 #include "Resources.h"
+#include "ScreenReaderRules.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TabPoints.h"
@@ -339,6 +340,38 @@ private slots:
             inkLeft = columnHasInk(x);
         QVERIFY(inkRight);
         QCOMPARE(inkLeft, bodyLine == 27);
+    }
+
+    // What the tables state a screen reader hears agrees with what the pages show: a block said to be heard
+    // within another's line lies across within that line as shaped; a picture said to decorate is painted first
+    // and across the whole page; a block's language is that of its first letter, Latin letters being French here.
+    void theTablesSayWhatThePagesShow()
+    {
+        for (const PageDesc& desc : helpPages()) {
+            TAdvOfficePage* page = form->findChild<TAdvOfficePage*>(QLatin1String(desc.name));
+            QVERIFY(page);
+            const QList<TLabel*> labels = page->findChildren<TLabel*>(Qt::FindDirectChildrenOnly);
+            for (const TLabel* label : labels) {
+                const TLabel* drawnIn = nullptr;
+                int drawnLine = -1;
+                for (const TLabel* host : labels)
+                    if (host != label && drawnLine < 0) {
+                        drawnLine = zh::a11y::insetLine(label->boundsRect(), label->lineCount(), host->boundsRect(),
+                            host->lineHeight(), host->lineCount());
+                        drawnIn = drawnLine >= 0 ? host : nullptr;
+                    }
+                QCOMPARE(label->heard().host, drawnIn);
+                QCOMPARE(label->heard().hostLine, drawnLine);
+                const zh::a11y::LanguageRun first = zh::a11y::languageRunAt(label->caption(), 0, QStringLiteral("fr"));
+                QCOMPARE(label->heard().language, first.language);
+            }
+            for (const TImage* image : page->findChildren<TImage*>(Qt::FindDirectChildrenOnly)) {
+                const QRect box = image->geometry();
+                const bool backdrop = page->children().first() == image && box.left() <= 0
+                    && box.right() >= page->width() - 1 && box.top() <= 0;
+                QCOMPARE(image->isDecorative(), backdrop);
+            }
+        }
     }
 
     void screenReadersSeeWhatThePageShows()
