@@ -71,6 +71,10 @@ class Guard(test_atspi.AccessibilitySession):
         except GLib.Error as e:  # no reply in time, or the connection lost
             self.fail("%s %s.%s(%s %s): %s" % (path, interface, member, signature, args, e.message))
         if reply.get_message_type() == Gio.DBusMessageType.ERROR:
+            # The bus answers for a viewer that went away.
+            self.assertNotEqual(reply.get_error_name(), "org.freedesktop.DBus.Error.NoReply",
+                                "%s %s.%s(%s %s): no reply; the viewer's exit status: %s"
+                                % (path, interface, member, signature, args, self.viewer.proc.poll()))
             return reply.get_error_name()
         body = reply.get_body()
         return () if body is None else body.unpack()
