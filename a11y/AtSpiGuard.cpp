@@ -27,9 +27,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace zh::a11y::atspi {
@@ -206,7 +206,9 @@ std::optional<QPoint> fromBus(std::int64_t x, std::int64_t y, const Placement& p
         return double(r + p) + std::floor(double(v - p) / placement.ratio);
     };
     const double lx = back(x, pivot.x(), reference.x()), ly = back(y, pivot.y(), reference.y());
-    if (lx < INT_MIN || lx > INT_MAX || ly < INT_MIN || ly > INT_MAX)
+    // No widget reaches farther, and the accessibles' own arithmetic on a point then stays far from overflow.
+    constexpr double farthest = QWIDGETSIZE_MAX;
+    if (std::abs(lx) > farthest || std::abs(ly) > farthest)
         return std::nullopt;
     return QPoint(int(lx), int(ly));
 }

@@ -55,7 +55,7 @@ struct Placement
 };
 // Each edge where it is drawn, so that neighbours meet as they do on the screen.
 QRect toBus(QRect layout, const Placement& placement);
-// The layout pixel under a point a caller sent; none where it lies outside what a layout pixel can be.
+// The layout pixel under a point a caller sent; none where it lies farther out than any widget can reach.
 std::optional<QPoint> fromBus(std::int64_t x, std::int64_t y, const Placement& placement);
 
 } // namespace zh::a11y::atspi

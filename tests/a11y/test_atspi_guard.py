@@ -110,6 +110,8 @@ class Guard(test_atspi.AccessibilitySession):
         frame_box = self.call(frame, A + "Component", "GetExtents", "u", (0,))[0]
         tab_box = self.call(tab, A + "Component", "GetExtents", "u", (0,))[0]
         tabs_box = self.call(tabs, A + "Component", "GetExtents", "u", (0,))[0]
+        first = self.call(text, A + "Text", "GetCharacterExtents", "iu", (0, 0))
+        line_y = first[1] + first[3] // 2
 
         def error(name):
             return lambda reply: reply == name
@@ -141,6 +143,12 @@ class Guard(test_atspi.AccessibilitySession):
             (text, A + "Text", "GetCharacterAtOffset", "i", (arabic.index("م"),), lambda r: r == (1605,)),
             (text, A + "Text", "GetCharacterAtOffset", "i", (I32_MAX,), lambda r: r == (0,)),
             (text, A + "Text", "GetOffsetAtPoint", "iiu", (I32_MIN, I32_MIN, 0), lambda r: r == (-1,)),
+            # Across from the first line, as far as a point goes.
+            (text, A + "Text", "GetOffsetAtPoint", "iiu", (I32_MIN, line_y, 0), lambda r: r == (-1,)),
+            (text, A + "Text", "GetOffsetAtPoint", "iiu", (I32_MAX, line_y, 1), lambda r: r == (-1,)),
+            (frame, A + "Component", "GetAccessibleAtPoint", "iiu", (I32_MIN, line_y, 0),
+             lambda r: r[0][1] == "/org/a11y/atspi/null"),
+            (frame, A + "Component", "Contains", "iiu", (I32_MAX, I32_MAX, 2), lambda r: r == (False,)),
             (text, A + "Text", "GetBoundedRanges", "iiiiuuu", (0, 0, I32_MAX, I32_MAX, 0, 0, 0),
              lambda r: "".join(t for _, _, t, _ in r[0]) == arabic.replace("\n", "")
              and all(arabic[start:end] == t for start, end, t, _ in r[0])),

@@ -110,15 +110,14 @@ private slots:
         QCOMPARE(fromBus(onBus.x(), onBus.y(), placement), std::optional<QPoint>(layout.topLeft()));
     }
 
-    void pointsAtTheEndsOfTheirRangeFindNothingAndOverflowNothing()
+    void pointsAtTheEndsOfTheirRangeFindNothing()
     {
         for (const double ratio : {1.0, 1.25, 2.0})
             for (const std::optional<QPoint>& reference : {std::optional<QPoint>(), std::optional(QPoint(800, 20))}) {
                 const Placement placement{ratio, QPoint(-1920, 0), reference};
                 for (const std::int64_t v : {std::int64_t(INT_MIN), std::int64_t(INT_MAX)}) {
-                    const std::optional<QPoint> p = fromBus(v, v, placement);
-                    // Far off every window, where there is anything at all.
-                    QVERIFY(!p || std::abs(qint64(p->x())) > 1 << 29);
+                    QCOMPARE(fromBus(v, 0, placement), std::nullopt);
+                    QCOMPARE(fromBus(0, v, placement), std::nullopt);
                 }
             }
     }
