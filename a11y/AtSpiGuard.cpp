@@ -418,7 +418,11 @@ public:
 private:
     bool handOn(const QDBusMessage& message, const QDBusConnection& connection)
     {
-        return m_next && m_next->handleMessage(message, connection);
+        // What Qt's tree does not answer, such as a member it does not implement, gets its error here.
+        if (m_next && m_next->handleMessage(message, connection))
+            return true;
+        return refuse(connection, message, QDBusError::NotSupported,
+            QStringLiteral("%1.%2 is not answered here").arg(message.interface(), message.member()));
     }
 
     static bool refuse(const QDBusConnection& connection, const QDBusMessage& message, QDBusError::ErrorType type,

@@ -5,7 +5,7 @@
 
 Run as `/usr/bin/python3 test_atspi_guard.py <viewer-binary> <page-tables tool> [unittest args]`.
 Each call goes out as it is, with its own signature, and must come back within its time with the answer or the
-D-Bus error the table gives; afterwards the viewer still runs and still shows its first page.
+D-Bus error the table gives; afterwards the viewer still runs and shows what it showed before.
 Exits 77 (CTest's skip code) where test_atspi.py does.
 """
 
@@ -103,6 +103,7 @@ class Guard(test_atspi.AccessibilitySession):
         return [p for p, (_, _, interfaces) in self.objects.items() if A + "Text" in interfaces]
 
     def test_each_call_gets_its_answer_or_its_error(self):
+        before = self.viewer.client_image()
         Role = test_atspi.Atspi.Role
         frame, tabs, tab = self.role(Role.FRAME), self.role(Role.PAGE_TAB_LIST), self.role(Role.PAGE_TAB)
         text = self.first(lambda role, name, interfaces: A + "Text" in interfaces and "م" in name)
@@ -188,8 +189,8 @@ class Guard(test_atspi.AccessibilitySession):
             self.assertTrue(good(reply), "%s %s.%s(%s %s) answered %r" % (
                 path, interface, member, signature, args, reply))
         self.assertIsNone(self.viewer.proc.poll(), self.viewer.log())
-        # The first page still shows.
-        self.assertEqual(self.call(tabs, A + "Selection", "IsChildSelected", "i", (0,)), (True,))
+        # The first page still shows, as it did.
+        self.assertSameImage(self.viewer.client_image(), before, "the window after the calls", "guard", "after")
 
 
 def main():
