@@ -11,11 +11,13 @@
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TextBoundaries.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -205,8 +207,27 @@ public:
     void setSelection(int, int, int) override { }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override { }
-    QString text(int start, int end) const override { return merged().text.mid(start, end - start); }
+    QString text(int start, int end) const override
+    {
+        const QString& all = merged().text;
+        const zh::a11y::TextSpan range = zh::a11y::textRange(int(all.size()), start, end);
+        return all.sliced(range.start, range.end - range.start);
+    }
     int characterCount() const override { return int(merged().text.size()); }
+    // Words, sentences and lines by the rules every bridge reads (Qt's own walk never ends at the end of a
+    // text); Qt's whole-text type is the whole text.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return answer(offset, type, zh::a11y::spanBefore, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return answer(offset, type, zh::a11y::spanAt, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return answer(offset, type, zh::a11y::spanAfter, start, end);
+    }
     QRect characterRect(int offset) const override
     {
         const Merged& m = merged();
@@ -228,15 +249,17 @@ public:
     {
         const int n = characterCount();
         int nearest = -1;
-        int distance = 0;
+        std::int64_t distance = 0;
         for (int i = 0; i < n; ++i) {
             const QRect r = characterRect(i);
             if (point.y() < r.top() || point.y() > r.bottom())
                 continue;
             if (r.width() > 0 && r.contains(point))
                 return i;
-            // Between the glyphs of a line: the character nearest across.
-            const int d = std::min(std::abs(point.x() - r.left()), std::abs(point.x() - r.right()));
+            // Between the glyphs of a line: the character nearest across, measured wide enough for any point a
+            // caller sends.
+            const std::int64_t x = point.x();
+            const std::int64_t d = std::min(std::abs(x - r.left()), std::abs(x - r.right()));
             if (nearest < 0 || d < distance) {
                 nearest = i;
                 distance = d;
@@ -254,6 +277,24 @@ public:
     }
 
 private:
+    using SpanRule = zh::a11y::TextSpan (*)(QStringView, std::int64_t, zh::a11y::Boundary);
+
+    QString answer(int offset, QAccessible::TextBoundaryType type, SpanRule rule, int* start, int* end) const
+    {
+        const QString& all = merged().text;
+        const int n = int(all.size());
+        zh::a11y::TextSpan span;
+        if (type != QAccessible::NoBoundary)
+            span = rule(all, offset, zh::a11y::boundaryFromQt(type));
+        else if (rule == zh::a11y::spanAt) // the whole text is one unit, with nothing before or after it
+            span = {0, n};
+        else
+            span = rule == zh::a11y::spanBefore ? zh::a11y::TextSpan{0, 0} : zh::a11y::TextSpan{n, n};
+        *start = span.start;
+        *end = span.end;
+        return all.sliced(span.start, span.end - span.start);
+    }
+
     // Where one character of the text is drawn: a column of a line of this block or of an inset; the column
     // after a line's last character stands for the newline that ends it.
     struct Source
