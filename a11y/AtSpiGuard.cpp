@@ -498,7 +498,8 @@ private:
                 QStringLiteral("%1 has no property %2").arg(interface, name));
         if (message.member() == QLatin1String("Get"))
             return reply(connection, message, {QVariant::fromValue(QDBusVariant(properties.value(name)))});
-        // The registry numbers the application; nothing else a caller sets changes what the viewer shows.
+        // The application's number is the caller's to give (Qt's bridge leaves its own unset until then, and
+        // never answers the call); nothing else a caller sets changes what the viewer shows.
         const QVariant value = args.at(2).value<QDBusVariant>().variant();
         if (interface == ApplicationInterface && name == QLatin1String("Id")
             && value.metaType().id() == QMetaType::Int) {
