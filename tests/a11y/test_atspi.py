@@ -502,6 +502,34 @@ class ScreenReaderView(AccessibilitySession):
                     offset, line = max(r.end_offset, offset + 1), line + 1
                 self.assertEqual(line, len(e["lines"]), "%s: lines" % e["name"])
 
+    def test_every_block_reads_unit_by_unit_to_its_end(self):
+        """Word by word, sentence by sentence and line by line, as a screen reader reads on: the units follow each
+        other across the whole text, and the end, where Qt's own rules never answer, answers with the last unit."""
+        boundaries = (Atspi.TextBoundaryType.WORD_START, Atspi.TextBoundaryType.SENTENCE_START,
+                      Atspi.TextBoundaryType.LINE_START)
+        for k, (name, _) in enumerate(PAGES):
+            for block in self.text_blocks(self.tabs[k]):
+                text = text_of(block)
+                count = len(text)
+                for boundary in boundaries:
+                    with self.subTest(page=name, block=text[:20], boundary=boundary.value_nick):
+                        with warnings.catch_warnings():
+                            warnings.simplefilter("ignore", DeprecationWarning)
+                            read, offset = [], 0
+                            while offset < count and len(read) <= count:
+                                r = Atspi.Text.get_text_at_offset(block, offset, boundary)
+                                self.assertEqual((r.start_offset, r.content), (offset, text[offset:r.end_offset]))
+                                read.append(r.content)
+                                offset = r.end_offset
+                            self.assertEqual("".join(read), text)
+                            for end in (count, -1):
+                                r = Atspi.Text.get_text_at_offset(block, end, boundary)
+                                self.assertEqual((r.end_offset, r.content), (count, read[-1] if read else ""),
+                                                 "at %d" % end)
+                # GetText: the widest range is the whole text, a reversed one nothing.
+                self.assertEqual(Atspi.Text.get_text(block, -2 ** 31, 2 ** 31 - 1), text)
+                self.assertEqual(Atspi.Text.get_text(block, 5, 2), "")
+
     @staticmethod
     def range_extents(block, start, end):
         r = Atspi.Text.get_range_extents(block, start, end, Atspi.CoordType.SCREEN)
