@@ -6,7 +6,8 @@
 Run as `/usr/bin/python3 test_atspi_start.py <viewer-binary> <page-tables tool> [unittest args]`. For each way the
 bus can fail to answer (named by AT_SPI_BUS_ADDRESS, or handed out by the launcher on the session bus; refusing,
 silent, hanging up; or the registry frozen), the window is mapped and its first frame painted within a second,
-as when the bus answers; then the bus answers, and a screen reader finds the window and reads its tabs.
+as when the bus answers, and a tab clicked is shown at once; then the bus answers, and a screen reader finds the
+window and reads its tabs.
 Start-up times are printed for the record.
 """
 
@@ -115,6 +116,7 @@ class HeldBus(test_atspi.AccessibilitySession):
         self.addCleanup(healthy.kill)
         healthy.wait_window()
         self.first_frame = healthy.client_image()
+        second_page = healthy.select_tab(1)
         healthy.kill()
         healthy_viewer, healthy_mapped, healthy_painted = self.start_timed(self.environment())
         self.assertIsNotNone(healthy_painted, "the healthy viewer's first frame")
@@ -156,7 +158,12 @@ class HeldBus(test_atspi.AccessibilitySession):
                 self.assertLessEqual(mapped, limit, "seconds to the window mapped")
                 self.assertIsNotNone(painted, "the first frame painted")
                 self.assertLessEqual(painted, limit, "seconds to the first frame painted")
-                time.sleep(0.5)  # the bus keeps on failing for a while
+                # While the bus keeps on failing, the window takes clicks as ever.
+                viewer.wait_window()
+                clicked = time.monotonic()
+                self.assertSameImage(viewer.select_tab(1), second_page, what + ": the second tab clicked",
+                                     "start", "case%d-tab1" % n)
+                self.assertLessEqual(time.monotonic() - clicked, limit, "seconds to a tab clicked and shown")
                 opening()
                 self.assertReadable(viewer)
                 viewer.kill()
