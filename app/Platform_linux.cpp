@@ -425,7 +425,8 @@ public:
     }
 
 private:
-    static constexpr auto kPause = 250ms;
+    // Soon enough for a screen reader started meanwhile; rare enough to leave the machine at rest.
+    static constexpr auto kPause = 1s;
 
     void run()
     {

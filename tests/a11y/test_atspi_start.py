@@ -4,8 +4,8 @@
 """An accessibility bus that does not answer at start holds the window back in nothing, and is joined once it does.
 
 Run as `/usr/bin/python3 test_atspi_start.py <viewer-binary> <page-tables tool> [unittest args]`. For each way the
-bus can fail to answer (named by AT_SPI_BUS_ADDRESS, or handed out by the launcher on the session bus; refusing,
-silent, hanging up; or the registry frozen), the window is mapped and its first frame painted within a second,
+bus can fail to answer (named by AT_SPI_BUS_ADDRESS, handed out by the launcher on the session bus, or named on
+the root window; refusing, silent, hanging up; or the registry frozen), the window is mapped and its first frame painted within a second,
 as when the bus answers, and a tab clicked is shown at once; then the bus answers, and a screen reader finds the
 window and reads its tabs.
 Start-up times are printed for the record.
@@ -100,6 +100,20 @@ class HeldBus(test_atspi.AccessibilitySession):
         tabs = [d.get_name() for d in descendants(window) if d.get_role() == Atspi.Role.PAGE_TAB]
         self.assertEqual(tabs, [caption for _, caption in test_atspi.PAGES], "the tabs a screen reader reads")
 
+    def root_bus(self, address):
+        """Sets (or, with None, removes) the root window's AT_SPI_BUS until the test ends."""
+        root, name = self.x.root, self.x.atom("AT_SPI_BUS")
+        kept = self.x.prop(root, "AT_SPI_BUS")
+
+        def put(value):
+            if value is None:
+                root.delete_property(name)
+            else:
+                root.change_property(name, self.x.atom("STRING"), 8, value)
+            self.x.d.sync()
+        put(address and address.encode())
+        self.addCleanup(put, kept)
+
     def environment(self, **changes):
         env = dict(self.x.env)
         for name, value in changes.items():
@@ -126,7 +140,7 @@ class HeldBus(test_atspi.AccessibilitySession):
         print("bus answers: window mapped %.0f ms, first frame %.0f ms after spawn"
               % (healthy_mapped * 1000, healthy_painted * 1000), file=sys.stderr)
 
-        cases = [(route, mode) for route in ("AT_SPI_BUS_ADDRESS", "launcher")
+        cases = [(route, mode) for route in ("AT_SPI_BUS_ADDRESS", "launcher", "root window")
                  for mode in ("refusing", "silent", "hanging up")] + [("registry", "frozen")]
         for n, (route, mode) in enumerate(cases):
             what = "%s, %s" % (route, mode)
@@ -144,11 +158,16 @@ class HeldBus(test_atspi.AccessibilitySession):
                     self.addCleanup(gate.close)
                     if route == "AT_SPI_BUS_ADDRESS":
                         env = self.environment(AT_SPI_BUS_ADDRESS=gate.address)
-                    else:
+                    elif route == "launcher":
+                        # The launcher alone hands out the bus: the real one's root window address is taken away.
+                        self.root_bus(None)
                         launcher = buses.FakeLauncher(self.x, gate.address)
                         self.addCleanup(launcher.close)
                         env = self.environment(DBUS_SESSION_BUS_ADDRESS=launcher.address,
                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None)
+                    else:
+                        self.root_bus(gate.address)
+                        env = self.environment()
                     opening = lambda: gate.set("open")  # noqa: E731
                 viewer, mapped, painted = self.start_timed(env)
                 print("%s: window mapped %s, first frame %s after spawn" % (
