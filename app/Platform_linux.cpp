@@ -352,8 +352,9 @@ std::string rootWindowBusAddress()
 }
 
 // Qt's own side of the accessibility bus, reached the one way both Qt 6.4 and 6.8 allow: the object that finds
-// the bus for the bridge (DBusConnection, QAtSpiDBusConnection in 6.8) keeps to no parent, and is known only by its
-// slot connectA11yBus(QString), which joins a bus (a connection named "a11y") and turns the bridge on. With
+// the bus for the bridge (DBusConnection, QAtSpiDBusConnection in 6.8) is reachable through no public call, and is
+// known only by its slot connectA11yBus(QString), which joins a bus (a connection named "a11y") and turns the bridge
+// on. With
 // AT_SPI_BUS_ADDRESS set it gives up the search and announces itself as wanted while it is being made, before the
 // bridge listens: a signal that is watched for here, and the one moment the object can be caught.
 namespace QtBridge {
@@ -391,14 +392,24 @@ bool caught()
     return finder;
 }
 
-// On the GUI thread: whether Qt's bridge now joins the bus at address, which answered just now.
-bool join(const QString& address)
+enum class Joined { Yes, BusGone, NoBridge };
+
+// On the GUI thread: has Qt's bridge join the bus at address, which answered just now.
+Joined join(const QString& address)
 {
     if (!finder)
-        return false;
+        return Joined::NoBridge;
+    const QString name = QString::fromLatin1(kConnectionName);
     // The connection that gave up keeps its name, and Qt would be handed it again.
-    QDBusConnection::disconnectFromBus(QString::fromLatin1(kConnectionName));
-    return QMetaObject::invokeMethod(finder, kJoinName, Qt::DirectConnection, Q_ARG(QString, address));
+    QDBusConnection::disconnectFromBus(name);
+    // Made here, so that Qt is handed a connection that stands, or none: a bridge turned on without one stays so.
+    if (!QDBusConnection::connectToBus(address, name).isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return Joined::BusGone;
+    }
+    return QMetaObject::invokeMethod(finder, kJoinName, Qt::DirectConnection, Q_ARG(QString, address))
+        ? Joined::Yes
+        : Joined::NoBridge;
 }
 
 } // namespace QtBridge
@@ -438,14 +449,31 @@ private:
             if (m_stopping)
                 return;
             if (bus.answers && !bus.address.empty()) {
-                QMetaObject::invokeMethod(qApp, [address = QString::fromStdString(bus.address)] {
-                    if (!QtBridge::join(address))
-                        qWarning("zorvane-help: the accessibility bus answers now, but Qt's bridge could not be "
-                                 "given it: screen readers will not find this window");
-                });
+                QMetaObject::invokeMethod(
+                    qApp, [this, address = QString::fromStdString(bus.address)] { settle(address); });
                 return;
             }
             m_wake.wait_for(lock, kPause, [this] { return m_stopping; });
+        }
+    }
+
+    // On the GUI thread, once the bus answered.
+    void settle(const QString& address)
+    {
+        switch (QtBridge::join(address)) {
+        case QtBridge::Joined::Yes:
+            return;
+        case QtBridge::Joined::NoBridge:
+            qWarning("zorvane-help: the accessibility bus answers now, but Qt's bridge could not be given it: "
+                     "screen readers will not find this window");
+            return;
+        case QtBridge::Joined::BusGone: // gone again meanwhile: asked on
+            if (m_thread.joinable())
+                m_thread.join();
+            const std::lock_guard lock(m_mutex);
+            if (!m_stopping)
+                m_thread = std::thread([this] { run(); });
+            return;
         }
     }
 
