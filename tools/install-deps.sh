@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
+# Installs what building, running and testing the viewer need on Debian 12 or 13; asks for root (sudo) only
 # when something is missing. Ends with one line saying what it found and what it installed.
 #
 #   tools/install-deps.sh [--fonts] [--windows]
@@ -36,6 +36,8 @@ packages=(
   qt6-base-private-dev strace valgrind
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
+  # the Windows release's notices, checked on Linux too: MinGW-w64's runtime and its Debian copyright file
+  mingw-w64-x86-64-dev
   # the package's copyright file (read from Debian's own), and Debian's checks of the package and the source tree
   python3-debian lintian devscripts reuse
 )
