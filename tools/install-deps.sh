@@ -6,10 +6,11 @@
 # Installs what building, running and testing the viewer need on Debian 12 or 13; asks for root (sudo) only
 # when something is missing. Ends with one line saying what it found and what it installed.
 #
-#   tools/install-deps.sh [--fonts] [--windows]
+#   tools/install-deps.sh [--fonts] [--windows] [--debian13]
 #
 #   --fonts     also what the face generator, tools/fonts/make-fonts.py, reads and runs with
 #   --windows   also the Windows cross-build (tools/windows/build.sh) and its tests: MinGW-w64, Ninja, Wine, pefile
+#   --debian13  also what tools/debian13/run-suite.sh makes its Debian 13 root with: debootstrap
 set -euo pipefail
 
 packages=(
@@ -44,6 +45,7 @@ packages=(
 # Optional groups, one flag each.
 fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev wine wine64 python3-pefile)
+debian13_packages=(debootstrap)
 
 usage() { sed -n 's/^#   /  /p' "$0"; }
 
@@ -52,6 +54,7 @@ for arg in "$@"; do
   case $arg in
     --fonts) packages+=("${fonts_packages[@]}") groups+=(fonts) ;;
     --windows) packages+=("${windows_packages[@]}") groups+=(windows) ;;
+    --debian13) packages+=("${debian13_packages[@]}") groups+=(debian13) ;;
     -h | --help) usage; exit 0 ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
   esac
