@@ -47,6 +47,8 @@ QT_OWN_OPENS = {
     "6.8": [
         # Faces added from memory get made-up names in Qt's font database, which FreeType first tries as files.
         (r":qmemoryfonts/[0-9]+", "ENOENT"),
+        # The pointer's cursor, looked for by libxcb-cursor along its search path, which still ends in X11R6's.
+        (r"/usr/X11R6/lib/X11/icons/default/cursors/left_ptr", "ENOENT"),
     ],
 }
 
