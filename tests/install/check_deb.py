@@ -74,7 +74,7 @@ def viewer_objects(build_dir):
         sys.exit(f"no link.txt of the viewer in {build_dir}: is it a Makefiles build?")
     # The build's own viewer, not a copy some test builds deeper down.
     link = min(links, key=lambda p: p.count(os.sep))
-    link_dir = os.path.dirname(os.path.dirname(os.path.dirname(link)))
+    link_dir = os.path.abspath(os.path.dirname(os.path.dirname(os.path.dirname(link))))
     with open(link) as f:
         words = [w.strip('"') for w in f.read().split()]
     found = [os.path.normpath(os.path.join(link_dir, w)) for w in words if w.endswith((".o", ".a"))]
