@@ -14,8 +14,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake g++ make qt6-base-dev libfontconfig-dev
+  # build; git gives the commit's time stamp and tells reuse which files are the tree's
+  cmake g++ make qt6-base-dev libfontconfig-dev git
   # the desktop underneath: the session bus looked at before Qt's bridge uses it, the window's hints to X11
   libdbus-1-dev libxcb1-dev
   # pictures decoded row by row (without it, Qt's whole-picture reader stands in)
