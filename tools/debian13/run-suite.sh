@@ -36,6 +36,7 @@ step() { step_start=$SECONDS; echo "debian13: $1"; }
 took() { echo "debian13: $1 took $((SECONDS - step_start)) s"; }
 
 mounted=()
+made=() # mount points this run made in the root, taken away again at the end
 child=
 cleanup() {
   local status=$?
@@ -47,6 +48,10 @@ cleanup() {
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || echo "debian13: could not unmount ${mounted[i]}" >&2
+  done
+  # Deepest first.
+  printf '%s\n' "${made[@]}" | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2- | while read -r d; do
+    [ -z "$d" ] || rmdir "$d" 2>/dev/null || true
   done
   exit "$status"
 }
@@ -60,7 +65,17 @@ trap 'exit 129' HUP
 mount_in() {
   local what=$1 where=$root$2
   shift 2
-  mkdir -p "$where"
+  local missing=$where
+  while [ ! -e "$missing" ] && [ ! -e "$(dirname "$missing")" ]; do missing=$(dirname "$missing"); done
+  if [ ! -e "$missing" ]; then
+    mkdir -p "$where"
+    local d=$where
+    while :; do
+      made+=("$d")
+      [ "$d" = "$missing" ] && break
+      d=$(dirname "$d")
+    done
+  fi
   if ! mountpoint -q "$where"; then
     mount "$@" "$what" "$where"
     mounted+=("$where")
