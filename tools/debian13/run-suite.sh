@@ -18,7 +18,7 @@ tree=$(cd "$(dirname "$0")/../.." && pwd)
 self=$tree/tools/debian13/run-suite.sh
 root=${ZORVANE_DEBIAN13_ROOT:-$HOME/.cache/zorvane-help/debian13/root}
 mirror=${ZORVANE_DEBIAN13_MIRROR:-http://deb.debian.org/debian}
-build=build-debian13
+build="build-debian13"
 cd "$tree"
 . tools/build-args.sh "$@"
 
