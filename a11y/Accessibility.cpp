@@ -582,6 +582,7 @@ void installAccessibility(BridgeKind rules, void (*observe)(QAccessibleEvent*))
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         installBridgeGaps();
+        installBusGuard();
         return true;
     }();
     (void)installed;

@@ -18,5 +18,9 @@ void installBridgeGaps();
 // good, says so once on standard error, and returns false. Elsewhere there is nothing to wrap: false.
 bool wrapPlatformTree();
 
+// Where calls from other processes reach the accessibles (AT-SPI), puts a guard in front of Qt's bridge once it
+// is up, on every Qt, so that no call can crash, hang or mislead the viewer (AtSpiGuard.h). Elsewhere nothing.
+void installBusGuard();
+
 // How this platform's bridge reads a tab's selection.
 zh::a11y::BridgeKind platformBridgeKind();

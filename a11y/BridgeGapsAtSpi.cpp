@@ -2,21 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // AT-SPI: Qt 6.4 answers every call on its accessibles through one D-Bus object tree on the accessibility
-// bus, and knows no Selection interface. Once that tree is up, it is put behind one of ours that answers
-// Selection (and lists it among the interfaces) for accessibles that have an AccessibleSelection, an action's
-// standard and localized names, each object's locale, and range extents, and hands every other call on to
-// Qt's. Of the events, a child's QAccessible::Selection also becomes the container's selection-changed event,
-// which Qt does not send; a show or hide also changes `visible`, which screen readers keep apart from
-// `showing`; and objects the tree does not list send nothing.
+// bus, and knows no Selection interface. Once that tree is up, one of ours goes between it and the guard
+// (AtSpiGuard.h), which checks every call before either tree sees it: ours answers Selection (and lists it among
+// the interfaces) for accessibles that have an AccessibleSelection, and hands every other call on to Qt's. Of
+// the events, a child's QAccessible::Selection also becomes the container's selection-changed event, which Qt
+// does not send; a show or hide also changes `visible`, which screen readers keep apart from `showing`; and
+// objects the tree does not list send nothing.
 //
 // All this leans on how Qt 6.4 builds its bridge inside: the connection's name, the tree's path and class, and
 // the list of interfaces copied below. The build takes this file for Qt 6.4 alone (a11y/CMakeLists.txt), and at
 // run time the tree is wrapped only once it is found as that Qt registers it; otherwise Qt's bridge is left as
-// it is, and screen readers get Qt's plain view.
+// it is, guarded, and screen readers get Qt's plain view.
 
 #include "BridgeGaps.h"
 
-#include "Accessibility.h"
+#include "AtSpiGuard.h"
+
 #include "AccessibleSelection.h"
 
 #include <QAccessible>
@@ -36,58 +37,15 @@
 
 namespace {
 
-// Where Qt's bridge keeps its connection and its accessibles, and the class of its tree (Qt 6.4's atspiadaptor).
-const QString BusName = QStringLiteral("a11y");
+using namespace zh::a11y::atspi;
+
+// The class of Qt 6.4's tree (atspiadaptor.cpp).
 const char QtTreeClass[] = "AtSpiAdaptor";
-const QString TreePath = QStringLiteral("/org/a11y/atspi/accessible");
-const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString NullPath = QStringLiteral("/org/a11y/atspi/null");
 
 const QString SelectionInterface = QStringLiteral("org.a11y.atspi.Selection");
 const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString ActionInterface = QStringLiteral("org.a11y.atspi.Action");
-const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString EventObjectInterface = QStringLiteral("org.a11y.atspi.Event.Object");
-const QString TextInterface = QStringLiteral("org.a11y.atspi.Text");
-const QString ComponentInterface = QStringLiteral("org.a11y.atspi.Component");
-
-constexpr uint WindowCoordinates = 1; // AT-SPI's coordinate types: 0 the screen's, 1 the window's
-
-// Layout pixels and the screen's, for the window an accessible is in: Qt scales a screen's places about its corner,
-// and a window's about its own.
-class Scale
-{
-public:
-    explicit Scale(QAccessibleInterface* iface)
-    {
-        if (QWindow* window = iface->window()) {
-            m_ratio = window->devicePixelRatio();
-            if (window->screen())
-                m_origin = window->screen()->geometry().topLeft();
-        }
-    }
-
-    bool dense() const { return !qFuzzyCompare(m_ratio, 1); }
-
-    // Each edge where it is drawn, so that neighbours meet as they do on the screen.
-    QRect toScreen(QRect r, uint coordinates) const
-    {
-        const QPoint origin = coordinates == WindowCoordinates ? QPoint() : m_origin;
-        const auto edge = [this](int v, int o) { return o + qRound((v - o) * m_ratio); };
-        const int left = edge(r.x(), origin.x()), top = edge(r.y(), origin.y());
-        return QRect(left, top, edge(r.x() + r.width(), origin.x()) - left, edge(r.y() + r.height(), origin.y()) - top);
-    }
-
-    QPoint fromScreen(QPoint p, uint coordinates) const
-    {
-        const QPoint origin = coordinates == WindowCoordinates ? QPoint() : m_origin;
-        return origin + QPoint(qFloor((p.x() - origin.x()) / m_ratio), qFloor((p.y() - origin.y()) / m_ratio));
-    }
-
-private:
-    qreal m_ratio = 1;
-    QPoint m_origin;
-};
 
 const QLatin1String SelectionIntrospection(R"xml(  <interface name="org.a11y.atspi.Selection">
     <property name="NSelectedChildren" type="i" access="read"/>
@@ -100,36 +58,6 @@ const QLatin1String SelectionIntrospection(R"xml(  <interface name="org.a11y.ats
     <method name="DeselectChild"><arg direction="in" name="childIndex" type="i"/><arg direction="out" type="b"/></method>
   </interface>
 )xml");
-
-QAccessibleInterface* accessibleAt(const QString& path)
-{
-    if (path == RootPath)
-        return QAccessible::queryAccessibleInterface(qApp);
-    if (!path.startsWith(TreePath + QLatin1Char('/')))
-        return nullptr;
-    bool ok = false;
-    const QAccessible::Id id = path.mid(TreePath.size() + 1).toUInt(&ok);
-    return ok ? QAccessible::accessibleInterface(id) : nullptr;
-}
-
-QString pathOf(QAccessibleInterface* iface)
-{
-    if (!iface || !iface->isValid())
-        return NullPath;
-    if (iface->role() == QAccessible::Application)
-        return RootPath;
-    return TreePath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(iface));
-}
-
-// An AT-SPI object reference: the bus name and the path of an accessible.
-QVariant reference(const QDBusConnection& connection, const QString& path)
-{
-    QDBusArgument arg;
-    arg.beginStructure();
-    arg << connection.baseService() << QDBusObjectPath(path);
-    arg.endStructure();
-    return QVariant::fromValue(arg);
-}
 
 // Qt's own list for this accessible, and Selection. Copied from Qt 6.4.2 (AtSpiAdaptor::accessibleInterfaces in
 // src/gui/accessible/linux/atspiadaptor.cpp) as far as it reaches the accessibles that have a selection here and
@@ -176,9 +104,6 @@ public:
             if (AccessibleSelection* selection = accessibleSelection(iface);
                 selection && handleSelection(iface, selection, message, connection))
                 return true;
-            if (handleActionName(iface, message, connection) || handleLocale(iface, message, connection)
-                || handleRangeExtents(iface, message, connection) || handleScreenPixels(iface, message, connection))
-                return true;
         }
         return m_qtTree && m_qtTree->handleMessage(message, connection);
     }
@@ -189,148 +114,6 @@ private:
         return connection.send(message.createReply(value));
     }
 
-    // Qt names the action by its own names ("Press"); AT-SPI clients look for the standard lower-case ones.
-    static bool handleActionName(
-        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
-    {
-        QAccessibleActionInterface* actions = iface->actionInterface();
-        const QString member = message.member();
-        if (!actions || iface->valueInterface() || message.interface() != ActionInterface
-            || (member != QLatin1String("GetLocalizedName") && member != QLatin1String("GetName"))
-            || message.arguments().isEmpty())
-            return false;
-        const QStringList names = actions->actionNames();
-        const int index = message.arguments().at(0).toInt();
-        if (index < 0 || index >= names.size())
-            return false;
-        const QString& name = names.at(index);
-        if (member == QLatin1String("GetLocalizedName"))
-            return reply(connection, message, actions->localizedActionName(name));
-        return reply(
-            connection, message, name == QAccessibleActionInterface::pressAction() ? QStringLiteral("press") : name);
-    }
-
-    // The Locale property: the language the object's name is in.
-    static bool handleLocale(
-        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
-    {
-        const QVariantList args = message.arguments();
-        if (message.interface() != PropertiesInterface || message.member() != QLatin1String("Get") || args.size() < 2
-            || args.at(0).toString() != AccessibleInterface || args.at(1).toString() != QLatin1String("Locale"))
-            return false;
-        // The application speaks the language of its window, not of its program name.
-        QAccessibleInterface* named
-            = iface->role() == QAccessible::Application && iface->childCount() > 0 ? iface->child(0) : iface;
-        const QString language = languageOf(named);
-        return reply(connection, message, QVariant::fromValue(QDBusVariant(language)));
-    }
-
-    // Qt's range reaches one character past its end, into the next line when the range is a line.
-    static bool handleRangeExtents(
-        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
-    {
-        QAccessibleTextInterface* text = iface->textInterface();
-        const QVariantList args = message.arguments();
-        if (!text || message.interface() != TextInterface || message.member() != QLatin1String("GetRangeExtents")
-            || args.size() < 3)
-            return false;
-        const int start = args.at(0).toInt();
-        int end = args.at(1).toInt();
-        if (end < 0)
-            end = text->characterCount();
-        QRect range;
-        bool any = false;
-        for (int i = std::max(start, 0); i < std::min(end, text->characterCount()); ++i) {
-            const QRect r = text->characterRect(i);
-            if (r.isNull())
-                continue;
-            range = any ? range.united(r) : r;
-            any = true;
-        }
-        range = any ? placed(iface, range, args.at(2).toUInt()) : QRect(-1, -1, 0, 0);
-        QDBusMessage answer = message.createReply();
-        answer << range.x() << range.y() << range.width() << range.height();
-        return connection.send(answer);
-    }
-
-    // The calls that take or give a place, answered here in the screen's pixels where the window is dense; Qt's
-    // bridge answers the rest, and these too where layout and screen pixels are the same.
-    static bool handleScreenPixels(
-        QAccessibleInterface* iface, const QDBusMessage& message, const QDBusConnection& connection)
-    {
-        const Scale scale(iface);
-        const QString member = message.member();
-        const QVariantList args = message.arguments();
-        if (!scale.dense())
-            return false;
-        const auto send = [&](const QVariantList& values) {
-            QDBusMessage answer = message.createReply();
-            for (const QVariant& value : values)
-                answer << value;
-            return connection.send(answer);
-        };
-        const auto point = [&](int x, int y, uint coordinates) {
-            const QPoint p = scale.fromScreen(QPoint(x, y), coordinates);
-            return coordinates == WindowCoordinates ? p + windowOrigin(iface) : p;
-        };
-
-        if (message.interface() == ComponentInterface) {
-            if (member == QLatin1String("GetExtents") && args.size() == 1)
-                return reply(
-                    connection, message, QVariant::fromValue(placed(iface, iface->rect(), args.at(0).toUInt())));
-            if (member == QLatin1String("GetPosition") && args.size() == 1) {
-                const QRect r = placed(iface, iface->rect(), args.at(0).toUInt());
-                return send({r.x(), r.y()});
-            }
-            if (member == QLatin1String("GetSize") && args.isEmpty()) {
-                const QRect r = placed(iface, iface->rect(), 0);
-                return send({r.width(), r.height()});
-            }
-            if (args.size() != 3)
-                return false;
-            const QPoint at = point(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toUInt());
-            if (member == QLatin1String("Contains"))
-                return reply(connection, message, iface->rect().contains(at));
-            if (member == QLatin1String("GetAccessibleAtPoint")) {
-                // The innermost object there, as Qt's bridge finds it.
-                QAccessibleInterface* found = nullptr;
-                for (QAccessibleInterface* child = iface->childAt(at.x(), at.y()); child;
-                     child = child->childAt(at.x(), at.y()))
-                    found = child;
-                return reply(connection, message, reference(connection, pathOf(found)));
-            }
-            return false;
-        }
-        QAccessibleTextInterface* text = iface->textInterface();
-        if (!text || message.interface() != TextInterface)
-            return false;
-        if (member == QLatin1String("GetCharacterExtents") && args.size() == 2) {
-            const QRect r = placed(iface, text->characterRect(args.at(0).toInt()), args.at(1).toUInt());
-            return send({r.x(), r.y(), r.width(), r.height()});
-        }
-        if (member == QLatin1String("GetOffsetAtPoint") && args.size() == 3)
-            return reply(connection, message,
-                text->offsetAtPoint(point(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toUInt())));
-        return false;
-    }
-
-    // A rectangle of `iface` in layout pixels, as AT-SPI asks for it: in the screen's pixels, about the screen's or
-    // the window's corner.
-    static QRect placed(QAccessibleInterface* iface, QRect r, uint coordinates)
-    {
-        if (coordinates == WindowCoordinates)
-            r.translate(-windowOrigin(iface));
-        return Scale(iface).toScreen(r, coordinates);
-    }
-
-    static QPoint windowOrigin(QAccessibleInterface* iface)
-    {
-        for (QAccessibleInterface* up = iface; up; up = up->parent())
-            if (up->parent() && up->parent()->role() == QAccessible::Application)
-                return up->rect().topLeft();
-        return QPoint();
-    }
-
     bool handleSelection(QAccessibleInterface* iface, AccessibleSelection* selection, const QDBusMessage& message,
         const QDBusConnection& connection)
     {
@@ -338,16 +121,10 @@ private:
         const QString member = message.member();
         if (message.interface() == AccessibleInterface)
             return member == QLatin1String("GetInterfaces") && reply(connection, message, interfacesOf(iface));
-        if (message.interface() == PropertiesInterface) {
-            if (args.size() < 2 || args.at(0).toString() != SelectionInterface
-                || args.at(1).toString() != QLatin1String("NSelectedChildren"))
-                return false;
-            return member == QLatin1String("Get")
-                && reply(connection, message, QVariant::fromValue(QDBusVariant(selection->selectedItemCount())));
-        }
         if (message.interface() != SelectionInterface)
             return false;
 
+        // The guard let through only calls with their arguments.
         const int index = args.isEmpty() ? -1 : args.at(0).toInt();
         QAccessibleInterface* child = iface->child(index);
         if (member == QLatin1String("GetSelectedChild"))
@@ -398,14 +175,17 @@ void standAside(const QString& why)
 {
     fenced = true;
     QAccessible::installUpdateHandler(nextHandler);
-    qWarning("zorvane-help: screen readers get Qt's own accessibility tree (%s), without the tab list's selection, "
-             "the languages and the action names added here",
+    qWarning("zorvane-help: screen readers get Qt's own accessibility tree (%s), without the tab list's selection "
+             "and the events added here",
         qPrintable(why));
 }
 
 } // namespace
 
-// Puts Qt's tree behind ours, once Qt has registered it; does nothing a second time.
+static QPointer<QDBusVirtualObject> gaps; // ours, once made: behind the guard, in front of Qt's tree
+
+// Puts Qt's tree behind ours, once Qt has registered it, and the guard in front of both; does nothing a second
+// time. When the gaps stand aside, the guard still stands in front of Qt's tree where it is Qt's.
 bool wrapPlatformTree()
 {
     if (fenced)
@@ -415,21 +195,21 @@ bool wrapPlatformTree()
         standAside(QStringLiteral("Qt's connection \"%1\" to the accessibility bus is not there").arg(BusName));
         return false;
     }
-    auto* qtTree = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(TreePath));
-    if (dynamic_cast<GapTree*>(qtTree))
+    QDBusVirtualObject* qtTree = platformTree(bus);
+    if (gaps && qtTree && gaps->parent() == qtTree && guardPlatformTree(gaps))
         return true;
     if (const QString why = unlikeQtTree(qtTree); !why.isEmpty()) {
         standAside(why);
+        guardPlatformTree();
         return false;
     }
     auto* ours = new GapTree(qtTree, qtTree);
-    bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
-    if (!bus.registerVirtualObject(TreePath, ours, QDBusConnection::SubPath)) {
-        bus.registerVirtualObject(TreePath, qtTree, QDBusConnection::SubPath);
+    if (!guardPlatformTree(ours)) {
         delete ours;
         standAside(QStringLiteral("%1 could not be registered again").arg(TreePath));
         return false;
     }
+    gaps = ours;
     return true;
 }
 

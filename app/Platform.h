@@ -14,7 +14,8 @@ class QWidget;
 namespace Platform {
 
 // Before the application object exists: settles what Qt would otherwise pick up from a broken or unusual
-// desktop (which window system to use, a session bus that never answers, a missing runtime folder).
+// desktop (which window system to use, a session or accessibility bus that never answers, a missing runtime
+// folder).
 void prepare();
 
 // Before the application object exists, after prepare(): the density the window is drawn at and its place, from
@@ -27,5 +28,10 @@ QString windowSystemUnavailable();
 
 // Once the window exists, before it is shown: what it may ask of the window manager, and the place fitWindow chose.
 void decorate(QWidget& window);
+
+// Once the application object exists: keeps what other processes send from holding the window back or reshaping
+// it. An accessibility bus that prepare() kept from Qt because it did not answer is joined once it does; a window
+// event another client made up does not change the window's size.
+void guardInputs();
 
 } // namespace Platform

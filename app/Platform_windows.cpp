@@ -139,4 +139,7 @@ void decorate(QWidget& window)
         window.move(place + off);
 }
 
+// Nothing reaches the viewer here before its window is up, and Windows sends no made-up sizes.
+void guardInputs() { }
+
 } // namespace Platform

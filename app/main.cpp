@@ -30,6 +30,7 @@ int main(int, char**)
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvane-help"));
     Resources::registerFonts();
     installAccessibility();
+    Platform::guardInputs();
 
     TForm1 form;
     Platform::decorate(form);

@@ -16,7 +16,11 @@ file(MAKE_DIRECTORY ${zh_doc})
 # The package is native (its version has no Debian revision), so its changelog is changelog.gz; gzip -n keeps
 # the name and time out of the header.
 set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${zh_epoch})
+if(zh_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} ${zh_epoch})
+else()
+  set(ENV{SOURCE_DATE_EPOCH} 0) # no package is made from such a build
+endif()
 string(TIMESTAMP zh_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
 file(CONFIGURE OUTPUT ${zh_doc}/changelog CONTENT "zorvane-help (${PROJECT_VERSION}) unstable; urgency=medium
@@ -67,6 +71,7 @@ It is opened from the Zorvane Help entry of the desktop's menu, or by running
 zorvane-help; it takes no arguments, reads no files or settings and writes
 nothing. Screen readers such as Orca read its tabs and texts over AT-SPI.")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZORVANE_HOMEPAGE}")
 set(CPACK_STRIP_FILES ON)
 # CPack takes every time stamp in the package (files, archive members) from SOURCE_DATE_EPOCH; this hands it
 # the one worked out here.

@@ -3,7 +3,7 @@
 
 # The one time stamp every packaged file carries, so that one commit always gives the same bytes:
 # SOURCE_DATE_EPOCH when the caller sets it, else the time of the commit being built, else the time a source
-# archive recorded when it was made (its file .source-date-epoch).
+# archive recorded when it was made (its file .source-date-epoch); empty, with a warning, when there is none.
 function(zorvane_source_date_epoch out)
   if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
     set(${out} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
@@ -25,6 +25,12 @@ function(zorvane_source_date_epoch out)
       return()
     endif()
   endif()
-  message(FATAL_ERROR "No time stamp for the packages: set SOURCE_DATE_EPOCH, build from a git checkout, or from a "
-                      "source archive with its .source-date-epoch")
+  # A plain copy of the tree still builds and tests; only packing refuses (cmake/CPackSourceDateEpoch.cmake).
+  get_property(warned GLOBAL PROPERTY ZORVANE_NO_EPOCH_WARNED)
+  if(NOT warned)
+    set_property(GLOBAL PROPERTY ZORVANE_NO_EPOCH_WARNED TRUE)
+    message(WARNING "No time stamp for the packages (no SOURCE_DATE_EPOCH, no git checkout, no .source-date-epoch): "
+                    "the viewer builds and its tests run, but making a package or release archive will refuse")
+  endif()
+  set(${out} "" PARENT_SCOPE)
 endfunction()

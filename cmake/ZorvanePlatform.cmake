@@ -71,6 +71,10 @@ function(zorvane_add_platform_files target)
             # What tools/windows/release.py needs to know of this build to make the release archive.
             include(${PROJECT_SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
             zorvane_source_date_epoch(epoch)
+            if(NOT epoch)
+                message(FATAL_ERROR "The Windows build makes the release archive, which needs a time stamp: set "
+                                    "SOURCE_DATE_EPOCH or build from a git checkout or a source archive")
+            endif()
             file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/zorvane-release.json CONTENT "{
       \"version\": \"${PROJECT_VERSION}\",
       \"source_date_epoch\": ${epoch},

@@ -15,6 +15,6 @@ git ls-files -z -- . ':!*.png' ':!*.ttf' ':!*.ico' ':!*.json' ':!*.manifest' ':!
   xargs -0 reuse annotate "${header[@]}" --skip-unrecognised
 # Those reuse does not know by name: hash comments, C comments.
 reuse annotate "${header[@]}" --style python .ci/run .clang-format resources/platform/linux/zorvane-help.desktop.in \
-  tests/sanitize/lsan.supp tests/sanitize/valgrind.supp
+  tests/sanitize/lsan.supp tests/sanitize/valgrind-qt*.supp
 reuse annotate "${header[@]}" --style c resources/platform/windows/zorvane-help.rc.in pages/ContactAddress.h.in
 reuse lint

@@ -3,18 +3,19 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs what building, running and testing the viewer need on Debian 12; asks for root (sudo) only
+# Installs what building, running and testing the viewer need on Debian 12 or 13; asks for root (sudo) only
 # when something is missing. Ends with one line saying what it found and what it installed.
 #
-#   tools/install-deps.sh [--fonts] [--windows]
+#   tools/install-deps.sh [--fonts] [--windows] [--debian13]
 #
 #   --fonts     also what the face generator, tools/fonts/make-fonts.py, reads and runs with
 #   --windows   also the Windows cross-build (tools/windows/build.sh) and its tests: MinGW-w64, Ninja, Wine, pefile
+#   --debian13  also what tools/debian13/run-suite.sh makes its Debian 13 root with: debootstrap
 set -euo pipefail
 
 packages=(
-  # build
-  cmake g++ make qt6-base-dev libfontconfig-dev
+  # build; git gives the commit's time stamp and tells reuse which files are the tree's
+  cmake g++ make qt6-base-dev libfontconfig-dev git
   # the desktop underneath: the session bus looked at before Qt's bridge uses it, the window's hints to X11
   libdbus-1-dev libxcb1-dev
   # pictures decoded row by row (without it, Qt's whole-picture reader stands in)
@@ -36,12 +37,15 @@ packages=(
   qt6-base-private-dev strace valgrind
   # checks of the Windows resources, the desktop entry, the AppStream data and the Debian package
   binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev
+  # the Windows release's notices, checked on Linux too: MinGW-w64's runtime and its Debian copyright file
+  mingw-w64-x86-64-dev
   # the package's copyright file (read from Debian's own), and Debian's checks of the package and the source tree
   python3-debian lintian devscripts reuse
 )
 # Optional groups, one flag each.
 fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev wine wine64 python3-pefile)
+debian13_packages=(debootstrap)
 
 usage() { sed -n 's/^#   /  /p' "$0"; }
 
@@ -50,6 +54,7 @@ for arg in "$@"; do
   case $arg in
     --fonts) packages+=("${fonts_packages[@]}") groups+=(fonts) ;;
     --windows) packages+=("${windows_packages[@]}") groups+=(windows) ;;
+    --debian13) packages+=("${debian13_packages[@]}") groups+=(debian13) ;;
     -h | --help) usage; exit 0 ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
   esac

@@ -33,8 +33,10 @@ DESKTOP_LAYOUT = 1
 SAME_KEY_GAP = 0.75
 
 _STAMP = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - ")
-# What Orca says, then the voice it asked for.
-_SPEECH = re.compile(r"^SPEECH OUTPUT: '(.*?)'(?:\[?\{'.*)?\Z", re.DOTALL)
+# What Orca says, then the voice it asked for: right after it on Orca 43, after a space on Orca 48.
+_SPEECH = re.compile(r"^SPEECH OUTPUT: '(.*?)'(?: ?\[?\{'.*)?\Z", re.DOTALL)
+# The line Orca writes once it listens to the accessibility bus, by version.
+_STARTED = {"43": "ORCA: Starting ATSPI registry.", "48": "ORCA: Starting Atspi main event loop"}
 
 
 def missing():
@@ -150,8 +152,9 @@ class OrcaSession:
         self._script_out = open(os.path.join(self.root, "script.out"), "w")
         command = " ".join(shlex.quote(a) for a in ["orca", "--user-prefs", self.prefs, "--debug-file", "/dev/stdout"])
         self.orca = self._spawn(["script", "-qfc", command, self.log_path], self._script_out)
-        harness.poll(lambda: self._alive() and "ORCA: Starting ATSPI registry." in self.log(),
-                     harness.APPEAR_TIMEOUT, "Orca to start")
+        harness.poll(lambda: self._alive() and any(line in self.log() for line in _STARTED.values()),
+                     harness.APPEAR_TIMEOUT, "Orca to start (a line of " + " or ".join(
+                         "Orca %s's %r" % item for item in _STARTED.items()) + ")")
         # Its greeting spoken, it listens.
         harness.poll(lambda: self.utterances(), harness.APPEAR_TIMEOUT, "Orca's greeting")
 

@@ -4,9 +4,11 @@
 // The AT-SPI gaps stand in front of Qt's D-Bus tree only when it is the tree they were written against. Here the
 // tree is one of the test's own, on a peer-to-peer connection under the name Qt's bridge uses: first one that
 // answers as Qt 6.4's does, which is wrapped; then another, which is left alone, said once on standard error,
-// with the accessibility updates handed straight to Qt's bridge again.
+// with the accessibility updates handed straight to Qt's bridge again. The guard on calls stands in front of
+// Qt's tree either way, and of no other.
 
 #include "Accessibility.h"
+#include "AtSpiGuard.h"
 #include "BridgeGaps.h"
 #include "TestMain.h"
 
@@ -111,6 +113,30 @@ private slots:
         QVERIFY(!wrapPlatformTree());
         QCOMPARE(bus.objectRegisteredAt(TreePath), other);
         QVERIFY(!updateHandler());
+    }
+
+    // The guard on calls stands in front of Qt's tree even where the gaps stand aside, and of nothing else.
+    void qtsTreeIsGuardedWhateverTheGaps()
+    {
+        QDBusConnection bus = bridgeBus();
+        bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
+        auto* other = new AccessibleTree(this);
+        QVERIFY(bus.registerVirtualObject(TreePath, other, QDBusConnection::SubPath));
+        QVERIFY(!guardPlatformTree());
+        QCOMPARE(bus.objectRegisteredAt(TreePath), other);
+        bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
+
+        auto* qtTree = new AtSpiAdaptor(this);
+        QVERIFY(bus.registerVirtualObject(TreePath, qtTree, QDBusConnection::SubPath));
+        QVERIFY(!wrapPlatformTree()); // the gaps stood aside before
+        QVERIFY(guardPlatformTree());
+        QObject* front = bus.objectRegisteredAt(TreePath);
+        QVERIFY(front && front != qtTree);
+        QCOMPARE(front->parent(), qtTree);
+        QCOMPARE(platformTree(bus), qtTree);
+        QVERIFY(guardPlatformTree()); // once guarded, left as it is
+        QCOMPARE(bus.objectRegisteredAt(TreePath), front);
+        bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
     }
 
     void cleanupTestCase() { QDBusConnection::disconnectFromPeer(QStringLiteral("a11y")); }

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Session buses for the end-to-end tests: a private D-Bus session with the accessibility bus, and
-stand-ins for a broken one (a socket that accepts and never answers, one that refuses).
+stand-ins for a broken one (a socket that accepts and never answers, one that refuses, a gate that does either
+until it is opened onto a real bus, a launcher that hands out such an address).
 
 The accessibility bus needs dbus-daemon, at-spi2-core and Gio's Python bindings; missing()
 names what is not there.
@@ -16,6 +17,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import threading
 import time
 
 import harness
@@ -247,3 +249,170 @@ def refusing_address(folder):
     sock.bind(path)
     sock.close()
     return "unix:path=" + path
+
+
+class Gate:
+    """A bus address that behaves as told: refusing (nobody listens), silent (takes connections and says
+    nothing), hanging up (closes each connection at once), or open, passing every connection on to a real bus,
+    those it held too.
+    """
+
+    def __init__(self, folder, name, target, mode="silent"):
+        self.path = os.path.join(folder, name)
+        self.address = "unix:path=" + self.path
+        self.target = target  # the real bus's socket path
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.bind(self.path)
+        self.sock.setblocking(False)
+        self.listening = False
+        self.held = []  # connections taken while silent
+        self.pairs = {}  # socket -> the one it passes to
+        self.mode = None
+        self._stop = False
+        self._lock = threading.Lock()
+        self.set(mode)
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def set(self, mode):
+        with self._lock:
+            if mode not in ("refusing", "silent", "hanging up", "open"):
+                raise ValueError(mode)
+            if mode != "refusing" and not self.listening:
+                self.sock.listen(64)
+                self.listening = True
+            self.mode = mode
+            if mode == "open":
+                for conn in self.held:
+                    self._pass_on(conn)
+                self.held = []
+
+    def _pass_on(self, conn):
+        upstream = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        upstream.connect(self.target)
+        self.pairs[conn] = upstream
+        self.pairs[upstream] = conn
+
+    def _drop(self, s):
+        other = self.pairs.pop(s, None)
+        s.close()
+        if other is not None:
+            self.pairs.pop(other, None)
+            other.close()
+
+    def _run(self):
+        while not self._stop:
+            with self._lock:
+                watched = list(self.pairs) + ([self.sock] if self.listening else [])
+            readable = select.select(watched, [], [], 0.05)[0] if watched else (time.sleep(0.05) or [])
+            with self._lock:
+                for s in readable:
+                    if s is self.sock:
+                        try:
+                            conn, _ = self.sock.accept()
+                        except OSError:
+                            continue
+                        conn.setblocking(True)
+                        if self.mode == "open":
+                            self._pass_on(conn)
+                        elif self.mode == "hanging up":
+                            conn.close()
+                        else:
+                            self.held.append(conn)
+                    elif s in self.pairs:
+                        try:
+                            data = s.recv(65536, socket.MSG_DONTWAIT)
+                        except BlockingIOError:
+                            continue
+                        except OSError:
+                            data = b""
+                        if not data:
+                            self._drop(s)
+                            continue
+                        # The real bus takes the gate's credentials for the client's: the same user.
+                        self.pairs[s].sendall(data)
+
+    def close(self):
+        self._stop = True
+        self._thread.join()
+        for s in list(self.pairs) + self.held:
+            s.close()
+        self.sock.close()
+
+
+class FakeLauncher:
+    """A session bus of its own whose org.a11y.Bus says a screen reader is on and hands out the given address."""
+
+    XML = """<node>
+      <interface name="org.a11y.Bus"><method name="GetAddress"><arg type="s" direction="out"/></method></interface>
+      <interface name="org.a11y.Status">
+        <property name="IsEnabled" type="b" access="read"/>
+        <property name="ScreenReaderEnabled" type="b" access="read"/>
+      </interface>
+    </node>"""
+
+    def __init__(self, session, address):
+        self.address_given = address
+        self.log = open(os.path.join(session.tmp, "fake-launcher-%d.log" % time.monotonic_ns()), "w")
+        read_end, write_end = os.pipe()
+        self.daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:dir=" + session.tmp,
+             "--print-address=%d" % write_end], stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            pass_fds=(write_end,), preexec_fn=harness._die_with_parent)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as f:
+            self.address = f.readline().decode().strip()
+        if not self.address:
+            raise AssertionError("dbus-daemon for the fake launcher did not start")
+        self.ready = threading.Event()
+        self.loop = None
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+        if not self.ready.wait(harness.APPEAR_TIMEOUT):
+            raise AssertionError("the fake launcher did not take its name")
+
+    def _serve(self):
+        context = GLib.MainContext()
+        context.push_thread_default()
+        connection = Gio.DBusConnection.new_for_address_sync(
+            self.address,
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        info = Gio.DBusNodeInfo.new_for_xml(self.XML)
+
+        def call(conn, sender, path, interface, method, args, invocation):
+            invocation.return_value(GLib.Variant("(s)", (self.address_given,)))
+
+        def get(conn, sender, path, interface, name):
+            return GLib.Variant("b", True)
+
+        for interface in info.interfaces:
+            connection.register_object("/org/a11y/bus", interface, call, get, None)
+        connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "RequestName", GLib.Variant("(su)", ("org.a11y.Bus", 4)), GLib.VariantType("(u)"),
+                             Gio.DBusCallFlags.NONE, -1, None)
+        self.loop = GLib.MainLoop(context)
+        self.ready.set()
+        self.loop.run()
+        connection.close_sync(None)
+        context.pop_thread_default()
+
+    def close(self):
+        if self.loop is not None:
+            self.loop.quit()
+        self._thread.join(5)
+        self.daemon.terminate()
+        self.daemon.wait()
+        self.log.close()
+
+
+def group_process(pgid, command):
+    """The pid of the process of a group whose command name (as /proc shows it, cut to 15 bytes) is command."""
+    for pid in _group_members(pgid):
+        try:
+            with open("/proc/%d/comm" % pid) as f:
+                if f.read().strip() == command[:15]:
+                    return pid
+        except OSError:
+            continue
+    return None

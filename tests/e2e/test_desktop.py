@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Desktops that are not as they should be: a session bus missing, refusing, silent or frozen, and no display.
+"""Desktops that are not as they should be: a session bus missing, refusing, silent or frozen, an accessibility bus
+refusing or silent, and no display.
 
-Whatever the session bus does, the window is mapped and a close ends the process with 0. Without a
+Whatever those buses do, the window is mapped and a close ends the process with 0. Without a
 display, one line names the display and the process ends with 1. Start-up and close times are printed
 for the record; the bounds asserted only tell "done" from "hung".
 """
@@ -68,6 +69,15 @@ class SessionBus(harness.SessionTestCase):
                 what = name + " bus" + reader
                 with self.subTest(what):
                     self.open_and_close(what, self.environment(address, extra))
+
+    def test_window_closes_while_the_accessibility_bus_keeps_failing(self):
+        # The viewer keeps asking that bus until it answers, and stops asking on its way out.
+        silent = buses.SilentBus(self.folder)
+        self.addCleanup(silent.close)
+        for name, address in (("refusing", buses.refusing_address(self.folder)), ("silent", silent.address)):
+            what = name + " accessibility bus"
+            with self.subTest(what):
+                self.open_and_close(what, self.environment(None, {"AT_SPI_BUS_ADDRESS": address}))
 
     def test_bus_frozen_after_start_up(self):
         harness.needs(self, buses.missing())

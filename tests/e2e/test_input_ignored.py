@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Input that must change nothing: keys, the wheel, resting the pointer, context presses."""
+"""Input that must change nothing: keys, the wheel, resting the pointer, context presses, a size another client
+made up."""
 
 import time
 
 import harness
+from harness import X
 from harness import TAB_LEFTS, tab_centre
 
 KEYS = ["Tab", "shift+Tab", "ctrl+Tab", "ctrl+shift+Tab", "Left", "Right", "Up", "Down", "Home", "End",
@@ -77,6 +79,35 @@ class IgnoredInput(harness.SessionTestCase):
                 self.viewer.click(*point, button=3)
                 self.assertNoNewWindow(before, clients, "right press at %s" % (point,))
                 self.assertUnchanged("right press at %s" % (point,))
+
+
+class MadeUpSize(harness.SessionTestCase):
+    """A ConfigureNotify that another client sends (XSendEvent) says nothing of the window's size."""
+
+    def send_configure(self, viewer, x, y, width, height):
+        other = harness.xdisplay.Display(self.x.display_name)
+        try:
+            window = other.create_resource_object("window", viewer.win.id)
+            made_up = harness.xevent.ConfigureNotify(event=window, window=window, above_sibling=X.NONE, x=x, y=y,
+                                                     width=width, height=height, border_width=0,
+                                                     override=False)
+            window.send_event(made_up, event_mask=X.StructureNotifyMask)
+            other.sync()
+        finally:
+            other.close()
+
+    def test_clicks_and_painting_after_a_made_up_size(self):
+        viewer = self.launch()
+        _, pages = viewer.page_references()  # ends on the first tab
+        size = viewer.win.get_geometry()
+        self.send_configure(viewer, 0, 0, 50, 50)
+        viewer.settle()
+        for k in (1, 2, 3):
+            with self.subTest(tab=k):
+                self.assertSameImage(viewer.select_tab(k), pages[k], "tab %d clicked after a made-up 50x50" % k,
+                                     "made-up-size", "tab%d" % k)
+        now = viewer.win.get_geometry()
+        self.assertEqual((now.width, now.height), (size.width, size.height), "the window's size on the server")
 
 
 if __name__ == "__main__":

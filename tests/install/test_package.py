@@ -8,6 +8,7 @@ packs the build with CPack, unpacks the package into a throwaway root and starts
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +24,44 @@ BUILD_DIR = VERSION = None
 
 def run(*argv, **kwargs):
     return subprocess.run(argv, check=True, capture_output=True, text=True, **kwargs).stdout
+
+
+def linked_libraries(binary):
+    """Each library the binary itself needs (not theirs), with the file the dynamic loader takes it from."""
+    dynamic = run("env", "LC_ALL=C", "readelf", "-d", binary)
+    needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic))
+    found = {}
+    for line in run("env", "LC_ALL=C", "ldd", binary).splitlines():
+        parts = line.split()
+        if len(parts) >= 3 and parts[1] == "=>" and parts[0] in needed:
+            if parts[2] == "not":
+                raise AssertionError(f"{binary}: {parts[0]} not found")
+            found[parts[0]] = parts[2]
+    if not found:
+        raise AssertionError(f"ldd found no libraries for {binary}")
+    return found
+
+
+def owning_package(path):
+    """The Debian package a file belongs to, whether dpkg knows it under /lib or /usr/lib (merged /usr)."""
+    real = os.path.realpath(path)
+    candidates = [path, real]
+    for p in (path, real):
+        candidates.append(p[len("/usr"):] if p.startswith("/usr/") else "/usr" + p)
+    for candidate in candidates:
+        result = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True, text=True,
+                                env={**os.environ, "LC_ALL": "C"})
+        if result.returncode == 0:
+            return result.stdout.split(":")[0].split(",")[0].strip()
+    raise AssertionError(f"no package holds {path}")
+
+
+def qt_plugin(kind, name):
+    plugins = run("env", "LC_ALL=C", "qtpaths6", "--query", "QT_INSTALL_PLUGINS").strip()
+    path = os.path.join(plugins, kind, name)
+    if not os.path.exists(path):
+        raise AssertionError(f"{path} is missing")
+    return path
 
 
 class Package(harness.SessionTestCase):
@@ -50,9 +89,14 @@ class Package(harness.SessionTestCase):
         self.assertEqual(self.field("Package"), "zorvane-help")
         self.assertEqual(self.field("Version"), VERSION)
         depends = [d.split()[0] for d in self.field("Depends").split(", ")]
-        # The libraries it links, and the X11 plugin that Qt loads at run time.
-        for package in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
-            self.assertIn(package, depends)
+        # The packages of the libraries it links and of the X11 plugin Qt loads at run time, as this system names
+        # them (Debian 13's libqt6core6t64 is Debian 12's libqt6core6).
+        binary = os.path.join(self.root, "usr", "bin", "zorvane-help")
+        needed = {name: owning_package(path) for name, path in linked_libraries(binary).items()}
+        self.assertTrue(any(name.startswith("libQt6Widgets.so") for name in needed), needed)
+        needed["the X11 platform plugin"] = owning_package(qt_plugin("platforms", "libqxcb.so"))
+        for name, package in needed.items():
+            self.assertIn(package, depends, f"{name} comes from {package}")
 
     def test_file_list(self):
         files = sorted(line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", self.deb).splitlines()
@@ -91,7 +135,9 @@ class Package(harness.SessionTestCase):
 
 
 if __name__ == "__main__":
-    missing = [p for p in ("cpack", "dpkg-deb", "desktop-file-validate", "appstreamcli") if not shutil.which(p)]
+    missing = [p for p in ("cpack", "dpkg-deb", "desktop-file-validate", "appstreamcli", "ldd", "readelf",
+                                "qtpaths6")
+               if not shutil.which(p)]
     harness.stand_aside(missing)
     VERSION = sys.argv.pop(3)
     BUILD_DIR = sys.argv.pop(2)

@@ -5,8 +5,9 @@
 
 A sanitized build (ZORVANE_LEAK_CHECK=lsan) carries LeakSanitizer, which reports at exit;
 any other build runs under valgrind's memcheck (ZORVANE_LEAK_CHECK=valgrind), or the test
-stands aside (harness.stand_aside) when valgrind is missing. Known leaks of system libraries are suppressed by the
-files beside this script; a leak with a frame of our own is never suppressed.
+stands aside (harness.stand_aside) when valgrind is missing. Qt's own one-off reports are suppressed by the file
+beside this script for the Qt it runs on (valgrind-qt<major>.<minor>.supp, ZORVANE_QT_VERSION naming it), each down
+to the Qt function that makes it; a Qt without such a file fails, so that its reports are looked at first.
 """
 
 import os
@@ -25,6 +26,17 @@ VALGRIND_EXIT = 99  # memcheck's exit code when it found an error or a definite 
 SLOW = 10 if MODE == "valgrind" else 1
 
 
+
+def suppressions():
+    version = os.environ.get("ZORVANE_QT_VERSION", "")
+    series = ".".join(version.split(".")[:2])
+    path = os.path.join(HERE, "valgrind-qt%s.supp" % series)
+    if not re.fullmatch(r"\d+\.\d+", series) or not os.path.exists(path):
+        raise AssertionError("no valgrind suppressions for Qt %r (ZORVANE_QT_VERSION): run the test without them, and "
+                             "name each of Qt's own reports in %s" % (version, os.path.basename(path)))
+    return path
+
+
 class Leaks(harness.SessionTestCase):
 
     def start(self):
@@ -33,7 +45,7 @@ class Leaks(harness.SessionTestCase):
             viewer = self.x.launch(
                 "--leak-check=full", "--show-leak-kinds=definite", "--errors-for-leak-kinds=definite",
                 "--error-exitcode=%d" % VALGRIND_EXIT, "--num-callers=30", "--child-silent-after-fork=yes",
-                "--suppressions=" + os.path.join(HERE, "valgrind.supp"),
+                "--suppressions=" + suppressions(),
                 harness.BINARY, binary=shutil.which("valgrind"))
         else:
             viewer = self.x.launch()

@@ -41,6 +41,23 @@ PROBING_CALLS = OPENING_CALLS + CHANGING_CALLS + ("stat", "lstat", "newfstatat",
                                                   "faccessat", "faccessat2", "readlink", "readlinkat", "chdir",
                                                   "getxattr", "lgetxattr", "inotify_add_watch")
 
+# Qt's own one-off opens, by the Qt series they were seen on (ZORVANE_QT_VERSION names the one the viewer is built
+# with): each path exactly, the error it must end in, and why Qt makes it. Nothing else is let through for a Qt.
+QT_OWN_OPENS = {
+    "6.8": [
+        # Faces added from memory get made-up names in Qt's font database, which FreeType first tries as files.
+        (r":qmemoryfonts/[0-9]+", "ENOENT"),
+        # The pointer's cursor, looked for by libxcb-cursor along its search path, which still ends in X11R6's.
+        (r"/usr/X11R6/lib/X11/icons/default/cursors/left_ptr", "ENOENT"),
+    ],
+}
+
+
+def qt_own_opens():
+    version = os.environ.get("ZORVANE_QT_VERSION", "")
+    return [(re.compile(path), error) for path, error in QT_OWN_OPENS.get(".".join(version.split(".")[:2]), [])]
+
+
 LINE = re.compile(r"^(\d+) +(.*)$")
 CALL = re.compile(r"^([a-z0-9_]+)\((.*)\) += (-?\d+|\?|0x[0-9a-f]+)(.*)$")
 PATH_ARG = re.compile(r'"((?:[^"\\]|\\.)*)"')
@@ -152,8 +169,12 @@ def problems(calls, rules, cwd):
     sanitized = any("libasan.so" in (first_path(c) or "") for c in calls if c["result"] != "-1")
     if sanitized:
         rules.readable.append(re.compile(r"/proc/self/(cmdline|environ)$"))
+    qt_own = qt_own_opens()
     for c in calls:
         name, path = c["name"], first_path(c)
+        if (name in OPENING_CALLS and path is not None and c["result"] == "-1"
+                and any(p.fullmatch(path) and c["tail"].startswith(error) for p, error in qt_own)):
+            continue
         if name in ("execve", "execveat"):
             if c["pid"] != main_pid or path != rules.binary or c is not calls[0]:
                 found.append("starts a program: " + c["text"])
@@ -190,6 +211,7 @@ def touched(calls):
 
 
 class Syscalls(harness.SessionTestCase):
+    maxDiff = None  # every call found, not the first
 
     @classmethod
     def setUpClass(cls):
