@@ -40,6 +40,13 @@ The build takes every time stamp from .source-date-epoch (${CPACK_ZORVANE_SOURCE
 the same executable, byte for byte.
 ")
 
+# What CPack adds carries its licence data beside it, as reuse reads it.
+foreach(added .source-date-epoch WINDOWS.txt)
+  file(WRITE "${root}/${added}.license" "SPDX-FileCopyrightText: 2026 The Zorvane help authors
+SPDX-License-Identifier: GPL-3.0-or-later
+")
+endforeach()
+
 # One time stamp on every file, whenever and wherever the tree was checked out.
 execute_process(COMMAND find "${root}" -exec touch -h -d "@${CPACK_ZORVANE_SOURCE_DATE_EPOCH}" {} +
                 RESULT_VARIABLE failed)

@@ -7,8 +7,9 @@ Run as `/usr/bin/python3 check_deb.py <lintian|hardening|reproducible|copyright>
 scratch), and fails, printing what it found, on:
   lintian       any E: or W: line (its whole output is printed either way);
   hardening     any failed line of hardening-check on the packaged viewer;
-  copyright     a library the packaged viewer links (readelf's NEEDED) or an embedded face that its copyright
-                file does not name, or a library it names that the viewer does not link;
+  copyright     a copyright file Debian's DEP-5 parser refuses, without a Source: field, with a licence under two
+                names, naming what is not in the tree, or leaving out an embedded face or the AppStream data
+                (or giving it another licence than the tree's .reuse/dep5);
   reproducible  two packages of one build that differ, with which members and files differ.
 A missing program fails the check and names it.
 """
@@ -25,7 +26,7 @@ import tempfile
 NEEDS = {"lintian": ["cpack", "dpkg-deb", "lintian"],
          "hardening": ["cpack", "dpkg-deb", "hardening-check"],
          "reproducible": ["cpack", "dpkg-deb", "ar"],
-         "copyright": ["cpack", "dpkg-deb", "readelf"]}
+         "copyright": ["cpack", "dpkg-deb"]}
 
 
 def run(*argv, **kwargs):
@@ -64,23 +65,60 @@ def check_hardening(deb, tmp):
 
 
 def check_copyright(deb, tmp, source_dir):
+    """The package's copyright file, read with Debian's DEP-5 parser, against the tree: it names each file of the
+    tree the package is made of that is not the project's own (the embedded faces, the AppStream data), under the
+    licence the tree gives it, and nothing that is not in the tree; it has a Source: field and one name per licence."""
+    from debian import copyright as dep5
     root = os.path.join(tmp, "root")
     code, out = run("dpkg-deb", "-x", deb, root)
     if code:
         sys.exit(out)
     with open(os.path.join(root, "usr", "share", "doc", "zorvane-help", "copyright"), encoding="utf-8") as f:
         text = f.read()
-    named = [name for line in text.splitlines() if line.startswith("Files: ") for name in line.split()[1:]]
-    linked = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
-                        run("readelf", "-d", os.path.join(root, "usr", "bin", "zorvane-help"))[1])
-    named_libraries = {os.path.basename(n) for n in named if "/lib/" in "/" + n}
-    faces = {os.path.join("resources", "fonts", f) for f in os.listdir(os.path.join(source_dir, "resources", "fonts"))
-             if f.endswith(".ttf")}
-    problems = [f"linked, not named: {lib}" for lib in linked if lib not in named_libraries]
-    problems += [f"named, not linked: {lib}" for lib in sorted(named_libraries - set(linked))]
-    problems += [f"embedded face not named: {face}" for face in sorted(faces - set(named))]
-    print("linked: " + ", ".join(linked) + "\nnamed in the copyright file: " + " ".join(named))
-    print("\n".join(problems) or "every linked library and embedded face is named, and nothing else")
+    problems = []
+    try:
+        parsed = dep5.Copyright(text.splitlines(keepends=True), strict=True)
+    except (ValueError, dep5.Error) as e:
+        print(text)
+        print(f"not a DEP-5 file: {e}")
+        return False
+    if not parsed.header.source:
+        problems.append("no Source: field")
+    named = {}
+    for paragraph in parsed.all_files_paragraphs():
+        for pattern in paragraph.files:
+            named[pattern] = paragraph.license.synopsis
+    used = {p.license.synopsis for p in parsed.all_files_paragraphs()}
+    defined = [p.license.synopsis for p in parsed.all_license_paragraphs()]
+    problems += [f"licence text given twice: {n}" for n in sorted({n for n in defined if defined.count(n) > 1})]
+    problems += [f"licence used without its text: {n}" for n in sorted(used - set(defined))]
+    # One licence, one name: SIL-OFL-1.1 and OFL-1.1, say.
+    short = {}
+    for name in used | set(defined):
+        short.setdefault(re.sub(r"^(sil-)", "", name.lower()), set()).add(name)
+    problems += [f"one licence under two names: {' and '.join(sorted(v))}" for v in short.values() if len(v) > 1]
+    problems += [f"names what is not in the tree: {p}" for p in sorted(named)
+                 if p != "*" and not os.path.exists(os.path.join(source_dir, p))]
+    # What the tree says of the files the package holds that are not the project's own: .reuse/dep5.
+    with open(os.path.join(source_dir, ".reuse", "dep5"), encoding="utf-8") as f:
+        tree = dep5.Copyright(f)
+    spdx = {"GPL-2.0-or-later": "GPL-2+", "GPL-3.0-or-later": "GPL-3+"}
+    faces = [os.path.join("resources", "fonts", f) for f in os.listdir(os.path.join(source_dir, "resources", "fonts"))
+             if f.endswith(".ttf")]
+    metainfo = [os.path.join("resources", "platform", "linux", f)
+                for f in os.listdir(os.path.join(source_dir, "resources", "platform", "linux"))
+                if f.endswith(".metainfo.xml.in")]
+    if not faces or not metainfo:
+        problems.append(f"the tree {source_dir} has no faces or no AppStream data: not the source folder?")
+    for path in sorted(faces + metainfo):
+        stanza = tree.find_files_paragraph(path)
+        want = spdx.get(stanza.license.synopsis, stanza.license.synopsis) if stanza else None
+        if path not in named:
+            problems.append(f"not named: {path}")
+        elif want and named[path] != want:
+            problems.append(f"{path}: {named[path]}, though the tree says {want}")
+    print("named in the copyright file: " + ", ".join(f"{p} ({l})" for p, l in named.items()))
+    print("\n".join(problems) or "every face and the AppStream data named, under the tree's licence; nothing else")
     return not problems
 
 
