@@ -20,8 +20,10 @@ file(WRITE "${root}/WINDOWS.txt" "\
 zorvane-help ${CPACK_ZORVANE_VERSION}: the Windows executable and the Qt inside it
 
 zorvane-help.exe links Qt statically. ${qt}
-with the configure options listed in that script. Qt is under the GNU LGPL version 3: you may rebuild the
-executable from this archive against a Qt you changed, and run that instead.
+with the configure options listed in that script. Its source travels beside the release zip as
+zorvane-help-${CPACK_ZORVANE_VERSION}-windows-qt-source.tar: that Debian source package (dpkg-source -x unpacks it into
+the tree build-qt.sh builds) and the record of the configuration. Qt is under the GNU LGPL version 3: you may
+rebuild the executable from this archive against a Qt you changed, and run that instead.
 
 On Debian 12, in the folder this archive unpacks into:
 

@@ -10,7 +10,8 @@ scratch), and fails, printing what it found, on:
   copyright     a copyright file Debian's DEP-5 parser refuses, without a Source: field, with a licence under two
                 names, naming what is not in the tree, or leaving out an embedded face or the AppStream data
                 (or giving it another licence than the tree's .reuse/dep5);
-  reproducible  two packages of one build that differ, with which members and files differ.
+  reproducible  two packages that differ, built from two copies of the tree by two builders (folders, umask,
+                language, time zone, home and, as root, user), with diffoscope's report.
 A missing program fails the check and names it.
 """
 
@@ -25,7 +26,7 @@ import tempfile
 
 NEEDS = {"lintian": ["cpack", "dpkg-deb", "lintian"],
          "hardening": ["cpack", "dpkg-deb", "hardening-check"],
-         "reproducible": ["cpack", "dpkg-deb", "ar"],
+         "reproducible": ["cpack", "dpkg-deb", "ar", "git", "diffoscope"],
          "copyright": ["cpack", "dpkg-deb"]}
 
 
@@ -139,23 +140,94 @@ def members(deb):
     return table, digests, listings
 
 
-def check_reproducible(build_dir, tmp):
-    first = pack(build_dir, os.path.join(tmp, "first"))
-    second = pack(build_dir, os.path.join(tmp, "second"))
+def cache_value(build_dir, name):
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    return ""
+
+
+# The two builders: another folder, umask, language, time zone, home and (as root) user each.
+BUILDERS = [
+    {"umask": 0o022, "LANG": "C.UTF-8", "TZ": "UTC", "user": None},
+    {"umask": 0o002, "LANG": "fr_FR.UTF-8", "TZ": "Asia/Tehran", "user": "nobody"},
+]
+
+
+def build_twice(source_dir, build_dir, tmp, make):
+    """Builds the tree twice from copies in two folders, as two builders; make(folder, env, as_user) runs one build
+    and returns the artefact's path. Returns both paths."""
+    code, epoch = run("git", "-C", source_dir, "log", "-1", "--format=%ct")
+    if code:
+        sys.exit(f"{source_dir} is no git checkout: {epoch}")
+    os.chmod(tmp, 0o755)  # the second builder reads and writes in it
+    files = run("git", "-C", source_dir, "ls-files", "-z", "--cached", "--others", "--exclude-standard")[1]
+    made = []
+    for n, builder in enumerate(BUILDERS):
+        folder = os.path.join(tmp, f"builder{n + 1}")
+        tree = os.path.join(folder, "zorvane-help")
+        for rel in filter(None, files.split("\0")):
+            if os.path.isfile(os.path.join(source_dir, rel)) and not rel.startswith("build"):
+                os.makedirs(os.path.dirname(os.path.join(tree, rel)), exist_ok=True)
+                # Times of the copy, not the tree's: each builder's checkout has its own.
+                shutil.copy(os.path.join(source_dir, rel), os.path.join(tree, rel))
+        # No git in the copies: the time stamp comes as a source archive's does.
+        with open(os.path.join(tree, ".source-date-epoch"), "w") as f:
+            f.write(epoch.strip() + "\n")
+        home = os.path.join(folder, "home")
+        os.makedirs(home)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "SOURCE_DATE_EPOCH"))}
+        env.update(LANG=builder["LANG"], LC_ALL=builder["LANG"], TZ=builder["TZ"], HOME=home)
+        as_user = []
+        if builder["user"] and os.geteuid() == 0 and shutil.which("setpriv"):
+            run("chown", "-R", builder["user"], folder)
+            as_user = ["setpriv", f"--reuid={builder['user']}", "--regid=nogroup", "--clear-groups", "--"]
+        old = os.umask(builder["umask"])
+        try:
+            made.append(make(tree, env, as_user))
+        finally:
+            os.umask(old)
+    return made
+
+
+def diffoscope(first, second):
+    if not shutil.which("diffoscope"):
+        return "diffoscope is not installed (tools/install-deps.sh installs it)"
+    return run("diffoscope", "--no-progress", "--text", "-", first, second)[1]
+
+
+def check_reproducible(build_dir, tmp, source_dir):
+    missing = [b["LANG"] for b in BUILDERS if run("sh", "-c", f'LC_ALL={b["LANG"]} locale 2>&1 >/dev/null')[1]]
+    if missing:
+        sys.exit("missing locale: " + ", ".join(missing) + " (tools/install-deps.sh generates it)")
+
+    def make(tree, env, as_user):
+        build = os.path.join(os.path.dirname(tree), "build")
+        for argv in (["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DZORVANE_BUILD_TESTS=OFF",
+                      "-DZORVANE_CONTACT_ADDRESS=" + cache_value(build_dir, "ZORVANE_CONTACT_ADDRESS")],
+                     ["cmake", "--build", build, "-j4"], ["cpack", "-G", "DEB", "-B", os.path.join(build, "out")]):
+            code, out = run(*as_user, *argv, env=env, cwd=build if argv[0] == "cpack" else tree)
+            if code:
+                sys.exit(f"{' '.join(argv)} failed (exit {code}):\n{out[-6000:]}")
+        debs = [f for f in os.listdir(os.path.join(build, "out")) if f.endswith(".deb")]
+        return os.path.join(build, "out", debs[0])
+
+    first, second = build_twice(source_dir, build_dir, tmp, make)
     with open(first, "rb") as a, open(second, "rb") as b:
         if a.read() == b.read():
-            print(f"{os.path.basename(first)}: the same bytes twice")
+            print(f"{os.path.basename(first)}: the same bytes from two builds (" +
+                  "; ".join(f"umask {b['umask']:03o}, {b['LANG']}, TZ {b['TZ']}, user {b['user'] or 'the caller'}"
+                            for b in BUILDERS) + ")")
             return True
     table_a, digests_a, listings_a = members(first)
     table_b, digests_b, listings_b = members(second)
     print("the two packages differ.\nar members, first:\n" + table_a + "second:\n" + table_b)
-    for name in sorted(set(digests_a) | set(digests_b)):
-        if digests_a.get(name) != digests_b.get(name):
-            print(f"member {name} differs")
     for part in listings_a:
         diff = list(difflib.unified_diff(listings_a[part].splitlines(), listings_b[part].splitlines(),
                                          f"first {part}", f"second {part}", n=0, lineterm=""))
         print("\n".join(diff) if diff else f"{part}: the same")
+    print("diffoscope:\n" + diffoscope(first, second))
     return False
 
 
@@ -169,7 +241,7 @@ def main():
     tmp = tempfile.mkdtemp(prefix="zorvane-deb-")
     try:
         if check == "reproducible":
-            ok = check_reproducible(build_dir, tmp)
+            ok = check_reproducible(build_dir, tmp, sys.argv[3])
         else:
             deb = pack(build_dir, os.path.join(tmp, "package"))
             if check == "lintian":

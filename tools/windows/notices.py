@@ -56,6 +56,7 @@ class Piece:
     origin: str  # where the notice came from
     through: list = field(default_factory=list)  # what of the executable brought it in
     version: str = ''
+    note: str = ''  # a dated note of a change made to it
 
 
 def linked_inputs(map_text):
@@ -549,7 +550,8 @@ def face_pieces(build_dir, fonts_dir, inputs):
         if licence.startswith('GPL-2.0'):
             texts.append(('GPL-2.0-or-later', (Path(fonts_dir) / 'GPL-2.txt').read_text(encoding='utf-8')))
         pieces.append(Piece(name=f'The embedded face {family}', copyright=holders(stanza['Copyright']),
-                            licence=licence, texts=texts, origin=f'resources/fonts/{copying.name}', through=files))
+                            licence=licence, texts=texts, origin=f'resources/fonts/{copying.name}', through=files,
+                            note=' '.join(stanza.get('Comment', '').split())))
     return pieces
 
 
@@ -586,6 +588,14 @@ def notice_text(product, pieces):
             shown = piece.through[:6] + ([f'... ({len(piece.through)} in all)'] if len(piece.through) > 6 else [])
             lines.append('  Linked:    ' + '; '.join(shown))
         lines.append(f'  From:      {piece.origin}')
+        if piece.note:
+            lines.append(f'  Changed:   {piece.note}')
+        if re.search(r'\bFTL\b', piece.licence):
+            # The credit the FreeType licence asks of a binary's documentation, in its own words.
+            years = re.findall(r'\b(?:19|20)\d\d\b', ' '.join(piece.copyright))
+            lines.append('  Credit:    This software is based in part on the work of the FreeType Team. Portions of')
+            lines.append(f'             this software are copyright © {max(years) + " " if years else ""}The FreeType'
+                         ' Project (www.freetype.org). All rights reserved.')
         lines.append('')
     return '\n'.join(lines)
 
