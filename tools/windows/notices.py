@@ -216,9 +216,11 @@ def made_at_build_time(src, generated_units, generated_includes):
         values = variables.get(m.group(1), []) if m else [word]
         out = []
         for value in values:
+            if not value or len(value) > 240 or any(c.isspace() for c in value) or '$' in value:
+                continue  # a message, a list or an unknown variable, not a file
             for base in (Path(), folder):
                 path = Path(os.path.normpath(base / value))
-                if (src.root / path).is_file() and not str(path).startswith('..'):
+                if not str(path).startswith('..') and (src.root / path).is_file():
                     out.append(path)
                     break
         return out
