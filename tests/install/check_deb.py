@@ -31,6 +31,8 @@ NEEDS = {"lintian": ["cpack", "dpkg-deb", "lintian"],
 
 
 def run(*argv, **kwargs):
+    # What is read of another program's output is read in the C locale; a build may be given its own.
+    kwargs.setdefault("env", dict(os.environ, LC_ALL="C"))
     result = subprocess.run(argv, capture_output=True, text=True, **kwargs)
     return result.returncode, result.stdout + result.stderr
 

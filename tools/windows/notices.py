@@ -29,6 +29,8 @@ from debian import deb822
 COMPILED = ('.c', '.cc', '.cpp', '.cxx')
 HERE = Path(__file__).resolve().parent
 EXTRA_ATTRIBUTIONS = HERE / 'qt-attributions.json'
+# Other programs' output is read in the C locale.
+C_LOCALE = dict(os.environ, LC_ALL='C')
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 CONDITION = re.compile(r'^\s*#\s*(ifdef|ifndef|if|elif|else|endif)\b\s*(.*)')
 # What the preprocessor knows of the target, for the includes a platform guards: Windows, and none of the others.
@@ -387,7 +389,7 @@ def qt_pieces(src, inputs, qt_prefix, qt_version):
 
 def owning_package(path):
     for candidate in (os.path.normpath(path), os.path.realpath(path)):
-        run = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True)
+        run = subprocess.run(['dpkg-query', '-S', candidate], capture_output=True, text=True, env=C_LOCALE)
         if run.returncode == 0:
             return run.stdout.split(':', 1)[0].split(',')[0].strip()
     return None
@@ -425,7 +427,7 @@ def runtime_pieces(inputs, qt_prefix, build_dir):
             licence = ('GPL-3.0-or-later WITH GCC-exception-3.1' if 'GCC RUNTIME LIBRARY EXCEPTION' in text
                        else 'see the copyright file')
         version = subprocess.run(['dpkg-query', '-W', '-f=${Version}', package], capture_output=True,
-                                 text=True).stdout.strip()
+                                 text=True, env=C_LOCALE).stdout.strip()
         pieces.append(Piece(name=f'{package} (MinGW-w64 toolchain, linked in statically)', version=version,
                             copyright=copyright_lines + ['and others: see the copyright file'], licence=licence,
                             texts=[(f'{doc.name}.copyright', text)],
