@@ -10,6 +10,8 @@ that, is named, with its holders and its licence text; a piece added to or dropp
 import contextlib
 import io
 import os
+import re
+import struct
 import sys
 import tempfile
 import unittest
@@ -80,6 +82,23 @@ Joan Daemen"},
     'src/3rdparty/libjpeg/LICENSE': 'IJG text\n',
     'src/3rdparty/libjpeg/src/jcapimin.c': '',
 }
+
+
+def face_copyright(data):
+    """The copyright notice (name ID 0) of an OpenType face, Windows' Unicode record first, else Macintosh Roman."""
+    count = struct.unpack('>H', data[4:6])[0]
+    tables = {data[12 + 16 * i:16 + 16 * i]: struct.unpack('>II', data[20 + 16 * i:28 + 16 * i]) for i in range(count)}
+    if b'name' not in tables:
+        return ''
+    offset = tables[b'name'][0]
+    _, records, strings = struct.unpack('>HHH', data[offset:offset + 6])
+    found = {}
+    for i in range(records):
+        platform, _, _, name_id, length, at = struct.unpack('>6H', data[offset + 6 + 12 * i:offset + 18 + 12 * i])
+        if name_id == 0:
+            raw = data[offset + strings + at:offset + strings + at + length]
+            found.setdefault(platform, raw.decode('utf-16-be') if platform == 3 else raw.decode('mac_roman'))
+    return found.get(3) or found.get(1, '')
 
 
 def link_map(members, build):
@@ -280,6 +299,24 @@ class NoticesTest(unittest.TestCase):
             self.assertIn('Copyright: 2004 Abbas Izad', base_notice)
             self.assertRegex(base_notice, r'Changed:   Changed by The Zorvane help authors on \d{4}-\d\d-\d\d')
             self.assertNotIn('GNUIran', base_notice)
+
+    def test_each_face_notice_names_the_holder_its_name_table_carries(self):
+        """COPYING.<Name>'s holders against the copyright notice (name ID 0) of each face it covers."""
+        faces = sorted((SOURCE / 'resources' / 'fonts').glob('*.ttf'))
+        self.assertTrue(faces, 'no embedded face found')
+        for face in faces:
+            with self.subTest(face.name):
+                notice = (face.parent / f'COPYING.{face.name.split("-")[0]}').read_text(encoding='utf-8')
+                holders = notices.holders(notices.main_stanza(notice)['Copyright'])
+                table = face_copyright(face.read_bytes())
+                self.assertTrue(table, f'{face.name} carries no copyright notice in its name table')
+                # The table's first statement, "Copyright (C) 2004  Abbas Izad": its years and holder.
+                first = re.sub(r'\s+', ' ', table.splitlines()[0])
+                m = re.search(r'(?:Copyright|\(c\)|©)\s*(?:\([cC]\)|©)?\s*((?:\d{4}[-, ]*)+)\s*(?:by\s+)?([^.,;]+)', first)
+                self.assertTrue(m, first)
+                year, holder = m.group(1).strip(' ,-')[:4], m.group(2).strip()
+                self.assertTrue(any(year in h and holder.split()[0] in h for h in holders),
+                                f'{face.name}: its name table says {first!r}; the notice says {holders}')
 
     def test_a_missing_licence_file_stops_it(self):
         (self.qt / 'src/3rdparty/zlib/LICENSE').unlink()
