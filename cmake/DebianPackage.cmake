@@ -40,14 +40,14 @@ add_custom_command(
   OUTPUT ${zh_doc}/zorvane-help.1.gz
   COMMAND ${ZORVANE_GZIP} -9n -c ${zh_manual} > ${zh_doc}/zorvane-help.1.gz
   DEPENDS ${zh_manual} VERBATIM)
-# Made again whenever the viewer is linked: a library it gains or loses changes the file.
+# What the package holds, and each part's notice: made again whenever the viewer is linked or a notice changes.
 file(GLOB zh_font_notices CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/fonts/COPYING.*)
 set(zh_make_copyright ${PROJECT_SOURCE_DIR}/tools/debian/make-copyright.py)
 add_custom_command(
   OUTPUT ${zh_doc}/copyright
-  COMMAND /usr/bin/python3 ${zh_make_copyright} $<TARGET_FILE:zorvane-help> ${PROJECT_SOURCE_DIR}/resources/fonts
-          ${ZORVANE_COPYRIGHT} ${zh_maintainer} ${zh_doc}/copyright
-  DEPENDS zorvane-help ${zh_make_copyright} ${zh_font_notices} VERBATIM)
+  COMMAND /usr/bin/python3 ${zh_make_copyright} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${ZORVANE_COPYRIGHT}
+          ${zh_maintainer} zorvane-help-${PROJECT_VERSION}-source.tar.xz ${zh_doc}/copyright
+  DEPENDS zorvane-help ${zh_make_copyright} ${zh_font_notices} ${PROJECT_SOURCE_DIR}/.reuse/dep5 VERBATIM)
 add_custom_target(zorvane-help-debian-docs ALL
                   DEPENDS ${zh_doc}/changelog.gz ${zh_doc}/zorvane-help.1.gz ${zh_doc}/copyright)
 
@@ -72,6 +72,12 @@ zorvane-help; it takes no arguments, reads no files or settings and writes
 nothing. Screen readers such as Orca read its tabs and texts over AT-SPI.")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZORVANE_HOMEPAGE}")
+# The same modes whatever the packer's umask: the folders CPack makes (the install steps' are set at the top), and
+# the ar members.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_ZORVANE_FIX_DEB_MODES ${PROJECT_SOURCE_DIR}/tools/debian/fix-deb-modes.py)
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebPackageModes.cmake)
 set(CPACK_STRIP_FILES ON)
 # CPack takes every time stamp in the package (files, archive members) from SOURCE_DATE_EPOCH; this hands it
 # the one worked out here.

@@ -20,8 +20,10 @@ file(WRITE "${root}/WINDOWS.txt" "\
 zorvane-help ${CPACK_ZORVANE_VERSION}: the Windows executable and the Qt inside it
 
 zorvane-help.exe links Qt statically. ${qt}
-with the configure options listed in that script. Qt is under the GNU LGPL version 3: you may rebuild the
-executable from this archive against a Qt you changed, and run that instead.
+with the configure options listed in that script. Its source travels beside the release zip as
+zorvane-help-${CPACK_ZORVANE_VERSION}-windows-qt-source.tar: that Debian source package (dpkg-source -x unpacks it into
+the tree build-qt.sh builds) and the record of the configuration. Qt is under the GNU LGPL version 3: you may
+rebuild the executable from this archive against a Qt you changed, and run that instead.
 
 On Debian 12, in the folder this archive unpacks into:
 
@@ -39,6 +41,13 @@ same options, install it into a folder, put the source package you built it from
 The build takes every time stamp from .source-date-epoch (${CPACK_ZORVANE_SOURCE_DATE_EPOCH}), so the same archive and the same Qt give
 the same executable, byte for byte.
 ")
+
+# What CPack adds carries its licence data beside it, as reuse reads it.
+foreach(added .source-date-epoch WINDOWS.txt)
+  file(WRITE "${root}/${added}.license" "SPDX-FileCopyrightText: 2026 The Zorvane help authors
+SPDX-License-Identifier: GPL-3.0-or-later
+")
+endforeach()
 
 # One time stamp on every file, whenever and wherever the tree was checked out.
 execute_process(COMMAND find "${root}" -exec touch -h -d "@${CPACK_ZORVANE_SOURCE_DATE_EPOCH}" {} +

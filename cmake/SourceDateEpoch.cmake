@@ -34,3 +34,30 @@ function(zorvane_source_date_epoch out)
   endif()
   set(${out} "" PARENT_SCOPE)
 endfunction()
+
+# Qt's rcc writes each resource's file time into the executable: the checkout's time, unless SOURCE_DATE_EPOCH says
+# otherwise. Every rcc run of this build goes through a wrapper that sets it to this build's time stamp; a new time
+# stamp rewrites the wrapper, which the resource steps depend on, so they run again.
+function(zorvane_rcc_source_date_epoch)
+  if(NOT TARGET Qt6::rcc)
+    return()
+  endif()
+  zorvane_source_date_epoch(epoch)
+  if(epoch STREQUAL "")
+    return() # a plain copy of the tree: rcc keeps the files' own times
+  endif()
+  get_target_property(configs Qt6::rcc IMPORTED_CONFIGURATIONS)
+  get_target_property(rcc Qt6::rcc LOCATION)
+  if(NOT rcc OR rcc MATCHES "rcc-source-date-epoch")
+    return()
+  endif()
+  set(wrapper ${PROJECT_BINARY_DIR}/rcc-source-date-epoch)
+  file(CONFIGURE OUTPUT ${wrapper}.in CONTENT "#!/bin/sh\nSOURCE_DATE_EPOCH=${epoch} exec '${rcc}' \"$@\"\n")
+  file(COPY_FILE ${wrapper}.in ${wrapper} ONLY_IF_DIFFERENT)
+  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                     WORLD_EXECUTE)
+  set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION ${wrapper})
+  foreach(config IN LISTS configs)
+    set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION_${config} ${wrapper})
+  endforeach()
+endfunction()

@@ -50,6 +50,8 @@ function(zorvane_link_standalone target)
         # says what went in, for the notices (tools/windows/notices.py).
         set(map "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.map")
         target_link_options(${target} PRIVATE -static -Wl,--gc-sections -Wl,--strip-all "LINKER:-Map=${map}")
+        # The linker writes the map's headings in the builder's language; the notices read them in English.
+        set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "env LC_ALL=C")
     endif()
     # Qt links every platform plugin it has into a static build; the desktop's own is the one needed.
     if(COMMAND qt_import_plugins AND TARGET Qt6::QWindowsIntegrationPlugin)

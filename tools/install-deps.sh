@@ -41,6 +41,8 @@ packages=(
   mingw-w64-x86-64-dev
   # the package's copyright file (read from Debian's own), and Debian's checks of the package and the source tree
   python3-debian lintian devscripts reuse
+  # two builds of the package compared: a second language for the second builder, and diffoscope's report
+  locales diffoscope-minimal
 )
 # Optional groups, one flag each.
 fonts_packages=(fonts-liberation2 fonts-noto-core fonts-freefarsi python3-fonttools)
@@ -61,18 +63,23 @@ for arg in "$@"; do
 done
 what="the build, the viewer and the tests${groups[*]:+ (and: ${groups[*]})}"
 
+# The second builder of the reproducibility test speaks French.
+need_locale() { ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; }
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if ((${#missing[@]} == 0)); then
+  if need_locale; then "${as_root[@]}" localedef -i fr_FR -f UTF-8 fr_FR.UTF-8; fi
   echo "install-deps.sh: all ${#packages[@]} packages for $what are installed"
   exit 0
 fi
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
   >/dev/null
+if need_locale; then "${as_root[@]}" localedef -i fr_FR -f UTF-8 fr_FR.UTF-8; fi
 echo "install-deps.sh: installed ${missing[*]}; all ${#packages[@]} packages for $what are in place"

@@ -9,9 +9,11 @@ scratch), and fails, printing what it found, on:
   hardening     any failed line of hardening-check on the packaged viewer (control-flow protection on x86,
                 branch protection on AArch64), or an object of the viewer compiled without control-flow
                 protection where the start files alone may leave the binary unmarked;
-  copyright     a library the packaged viewer links (readelf's NEEDED) or an embedded face that its copyright
-                file does not name, or a library it names that the viewer does not link;
-  reproducible  two packages of one build that differ, with which members and files differ.
+  copyright     a copyright file Debian's DEP-5 parser refuses, without a Source: field, with a licence under two
+                names, naming what is not in the tree, or leaving out an embedded face or the AppStream data
+                (or giving it another licence than the tree's .reuse/dep5);
+  reproducible  two packages that differ, built from two copies of the tree by two builders (folders, umask,
+                language, time zone, home and, as root, user), with diffoscope's report.
 A missing program fails the check and names it.
 """
 
@@ -26,13 +28,14 @@ import tempfile
 
 NEEDS = {"lintian": ["cpack", "dpkg-deb", "lintian"],
          "hardening": ["cpack", "dpkg-deb", "hardening-check", "readelf"],
-         "reproducible": ["cpack", "dpkg-deb", "ar"],
-         "copyright": ["cpack", "dpkg-deb", "readelf"]}
+         "reproducible": ["cpack", "dpkg-deb", "ar", "git", "diffoscope"],
+         "copyright": ["cpack", "dpkg-deb"]}
 
 
 def run(*argv, **kwargs):
-    # In the C locale: what is read back (readelf's, lintian's lines) is then in the words looked for.
-    result = subprocess.run(argv, capture_output=True, text=True, env={**os.environ, "LC_ALL": "C"}, **kwargs)
+    # What is read of another program's output is read in the C locale; a build may be given its own.
+    kwargs.setdefault("env", dict(os.environ, LC_ALL="C"))
+    result = subprocess.run(argv, capture_output=True, text=True, **kwargs)
     return result.returncode, result.stdout + result.stderr
 
 
@@ -144,23 +147,60 @@ def check_hardening(deb, tmp, build_dir):
 
 
 def check_copyright(deb, tmp, source_dir):
+    """The package's copyright file, read with Debian's DEP-5 parser, against the tree: it names each file of the
+    tree the package is made of that is not the project's own (the embedded faces, the AppStream data), under the
+    licence the tree gives it, and nothing that is not in the tree; it has a Source: field and one name per licence."""
+    from debian import copyright as dep5
     root = os.path.join(tmp, "root")
     code, out = run("dpkg-deb", "-x", deb, root)
     if code:
         sys.exit(out)
     with open(os.path.join(root, "usr", "share", "doc", "zorvane-help", "copyright"), encoding="utf-8") as f:
         text = f.read()
-    named = [name for line in text.splitlines() if line.startswith("Files: ") for name in line.split()[1:]]
-    linked = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
-                        run("readelf", "-d", os.path.join(root, "usr", "bin", "zorvane-help"))[1])
-    named_libraries = {os.path.basename(n) for n in named if "/lib/" in "/" + n}
-    faces = {os.path.join("resources", "fonts", f) for f in os.listdir(os.path.join(source_dir, "resources", "fonts"))
-             if f.endswith(".ttf")}
-    problems = [f"linked, not named: {lib}" for lib in linked if lib not in named_libraries]
-    problems += [f"named, not linked: {lib}" for lib in sorted(named_libraries - set(linked))]
-    problems += [f"embedded face not named: {face}" for face in sorted(faces - set(named))]
-    print("linked: " + ", ".join(linked) + "\nnamed in the copyright file: " + " ".join(named))
-    print("\n".join(problems) or "every linked library and embedded face is named, and nothing else")
+    problems = []
+    try:
+        parsed = dep5.Copyright(text.splitlines(keepends=True), strict=True)
+    except (ValueError, dep5.Error) as e:
+        print(text)
+        print(f"not a DEP-5 file: {e}")
+        return False
+    if not parsed.header.source:
+        problems.append("no Source: field")
+    named = {}
+    for paragraph in parsed.all_files_paragraphs():
+        for pattern in paragraph.files:
+            named[pattern] = paragraph.license.synopsis
+    used = {p.license.synopsis for p in parsed.all_files_paragraphs()}
+    defined = [p.license.synopsis for p in parsed.all_license_paragraphs()]
+    problems += [f"licence text given twice: {n}" for n in sorted({n for n in defined if defined.count(n) > 1})]
+    problems += [f"licence used without its text: {n}" for n in sorted(used - set(defined))]
+    # One licence, one name: SIL-OFL-1.1 and OFL-1.1, say.
+    short = {}
+    for name in used | set(defined):
+        short.setdefault(re.sub(r"^(sil-)", "", name.lower()), set()).add(name)
+    problems += [f"one licence under two names: {' and '.join(sorted(v))}" for v in short.values() if len(v) > 1]
+    problems += [f"names what is not in the tree: {p}" for p in sorted(named)
+                 if p != "*" and not os.path.exists(os.path.join(source_dir, p))]
+    # What the tree says of the files the package holds that are not the project's own: .reuse/dep5.
+    with open(os.path.join(source_dir, ".reuse", "dep5"), encoding="utf-8") as f:
+        tree = dep5.Copyright(f)
+    spdx = {"GPL-2.0-or-later": "GPL-2+", "GPL-3.0-or-later": "GPL-3+"}
+    faces = [os.path.join("resources", "fonts", f) for f in os.listdir(os.path.join(source_dir, "resources", "fonts"))
+             if f.endswith(".ttf")]
+    metainfo = [os.path.join("resources", "platform", "linux", f)
+                for f in os.listdir(os.path.join(source_dir, "resources", "platform", "linux"))
+                if f.endswith(".metainfo.xml.in")]
+    if not faces or not metainfo:
+        problems.append(f"the tree {source_dir} has no faces or no AppStream data: not the source folder?")
+    for path in sorted(faces + metainfo):
+        stanza = tree.find_files_paragraph(path)
+        want = spdx.get(stanza.license.synopsis, stanza.license.synopsis) if stanza else None
+        if path not in named:
+            problems.append(f"not named: {path}")
+        elif want and named[path] != want:
+            problems.append(f"{path}: {named[path]}, though the tree says {want}")
+    print("named in the copyright file: " + ", ".join(f"{p} ({l})" for p, l in named.items()))
+    print("\n".join(problems) or "every face and the AppStream data named, under the tree's licence; nothing else")
     return not problems
 
 
@@ -181,23 +221,94 @@ def members(deb):
     return table, digests, listings
 
 
-def check_reproducible(build_dir, tmp):
-    first = pack(build_dir, os.path.join(tmp, "first"))
-    second = pack(build_dir, os.path.join(tmp, "second"))
+def cache_value(build_dir, name):
+    with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    return ""
+
+
+# The two builders: another folder, umask, language, time zone, home and (as root) user each.
+BUILDERS = [
+    {"umask": 0o022, "LANG": "C.UTF-8", "TZ": "UTC", "user": None},
+    {"umask": 0o002, "LANG": "fr_FR.UTF-8", "TZ": "Asia/Tehran", "user": "nobody"},
+]
+
+
+def build_twice(source_dir, build_dir, tmp, make):
+    """Builds the tree twice from copies in two folders, as two builders; make(folder, env, as_user) runs one build
+    and returns the artefact's path. Returns both paths."""
+    code, epoch = run("git", "-C", source_dir, "log", "-1", "--format=%ct")
+    if code:
+        sys.exit(f"{source_dir} is no git checkout: {epoch}")
+    os.chmod(tmp, 0o755)  # the second builder reads and writes in it
+    files = run("git", "-C", source_dir, "ls-files", "-z", "--cached", "--others", "--exclude-standard")[1]
+    made = []
+    for n, builder in enumerate(BUILDERS):
+        folder = os.path.join(tmp, f"builder{n + 1}")
+        tree = os.path.join(folder, "zorvane-help")
+        for rel in filter(None, files.split("\0")):
+            if os.path.isfile(os.path.join(source_dir, rel)) and not rel.startswith("build"):
+                os.makedirs(os.path.dirname(os.path.join(tree, rel)), exist_ok=True)
+                # Times of the copy, not the tree's: each builder's checkout has its own.
+                shutil.copy(os.path.join(source_dir, rel), os.path.join(tree, rel))
+        # No git in the copies: the time stamp comes as a source archive's does.
+        with open(os.path.join(tree, ".source-date-epoch"), "w") as f:
+            f.write(epoch.strip() + "\n")
+        home = os.path.join(folder, "home")
+        os.makedirs(home)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "SOURCE_DATE_EPOCH"))}
+        env.update(LANG=builder["LANG"], LC_ALL=builder["LANG"], TZ=builder["TZ"], HOME=home)
+        as_user = []
+        if builder["user"] and os.geteuid() == 0 and shutil.which("setpriv"):
+            run("chown", "-R", builder["user"], folder)
+            as_user = ["setpriv", f"--reuid={builder['user']}", "--regid=nogroup", "--clear-groups", "--"]
+        old = os.umask(builder["umask"])
+        try:
+            made.append(make(tree, env, as_user))
+        finally:
+            os.umask(old)
+    return made
+
+
+def diffoscope(first, second):
+    if not shutil.which("diffoscope"):
+        return "diffoscope is not installed (tools/install-deps.sh installs it)"
+    return run("diffoscope", "--no-progress", "--text", "-", first, second)[1]
+
+
+def check_reproducible(build_dir, tmp, source_dir):
+    missing = [b["LANG"] for b in BUILDERS if run("sh", "-c", f'LC_ALL={b["LANG"]} locale 2>&1 >/dev/null')[1]]
+    if missing:
+        sys.exit("missing locale: " + ", ".join(missing) + " (tools/install-deps.sh generates it)")
+
+    def make(tree, env, as_user):
+        build = os.path.join(os.path.dirname(tree), "build")
+        for argv in (["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=Release", "-DZORVANE_BUILD_TESTS=OFF",
+                      "-DZORVANE_CONTACT_ADDRESS=" + cache_value(build_dir, "ZORVANE_CONTACT_ADDRESS")],
+                     ["cmake", "--build", build, "-j4"], ["cpack", "-G", "DEB", "-B", os.path.join(build, "out")]):
+            code, out = run(*as_user, *argv, env=env, cwd=build if argv[0] == "cpack" else tree)
+            if code:
+                sys.exit(f"{' '.join(argv)} failed (exit {code}):\n{out[-6000:]}")
+        debs = [f for f in os.listdir(os.path.join(build, "out")) if f.endswith(".deb")]
+        return os.path.join(build, "out", debs[0])
+
+    first, second = build_twice(source_dir, build_dir, tmp, make)
     with open(first, "rb") as a, open(second, "rb") as b:
         if a.read() == b.read():
-            print(f"{os.path.basename(first)}: the same bytes twice")
+            print(f"{os.path.basename(first)}: the same bytes from two builds (" +
+                  "; ".join(f"umask {b['umask']:03o}, {b['LANG']}, TZ {b['TZ']}, user {b['user'] or 'the caller'}"
+                            for b in BUILDERS) + ")")
             return True
     table_a, digests_a, listings_a = members(first)
     table_b, digests_b, listings_b = members(second)
     print("the two packages differ.\nar members, first:\n" + table_a + "second:\n" + table_b)
-    for name in sorted(set(digests_a) | set(digests_b)):
-        if digests_a.get(name) != digests_b.get(name):
-            print(f"member {name} differs")
     for part in listings_a:
         diff = list(difflib.unified_diff(listings_a[part].splitlines(), listings_b[part].splitlines(),
                                          f"first {part}", f"second {part}", n=0, lineterm=""))
         print("\n".join(diff) if diff else f"{part}: the same")
+    print("diffoscope:\n" + diffoscope(first, second))
     return False
 
 
@@ -211,7 +322,7 @@ def main():
     tmp = tempfile.mkdtemp(prefix="zorvane-deb-")
     try:
         if check == "reproducible":
-            ok = check_reproducible(build_dir, tmp)
+            ok = check_reproducible(build_dir, tmp, sys.argv[3])
         else:
             deb = pack(build_dir, os.path.join(tmp, "package"))
             if check == "lintian":

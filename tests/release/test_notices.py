@@ -10,6 +10,8 @@ that, is named, with its holders and its licence text; a piece added to or dropp
 import contextlib
 import io
 import os
+import re
+import struct
 import sys
 import tempfile
 import unittest
@@ -80,6 +82,23 @@ Joan Daemen"},
     'src/3rdparty/libjpeg/LICENSE': 'IJG text\n',
     'src/3rdparty/libjpeg/src/jcapimin.c': '',
 }
+
+
+def face_copyright(data):
+    """The copyright notice (name ID 0) of an OpenType face, Windows' Unicode record first, else Macintosh Roman."""
+    count = struct.unpack('>H', data[4:6])[0]
+    tables = {data[12 + 16 * i:16 + 16 * i]: struct.unpack('>II', data[20 + 16 * i:28 + 16 * i]) for i in range(count)}
+    if b'name' not in tables:
+        return ''
+    offset = tables[b'name'][0]
+    _, records, strings = struct.unpack('>HHH', data[offset:offset + 6])
+    found = {}
+    for i in range(records):
+        platform, _, _, name_id, length, at = struct.unpack('>6H', data[offset + 6 + 12 * i:offset + 18 + 12 * i])
+        if name_id == 0:
+            raw = data[offset + strings + at:offset + strings + at + length]
+            found.setdefault(platform, raw.decode('utf-16-be') if platform == 3 else raw.decode('mac_roman'))
+    return found.get(3) or found.get(1, '')
 
 
 def link_map(members, build):
@@ -159,10 +178,11 @@ class NoticesTest(unittest.TestCase):
              '(C) 1995-2022 Jean-loup Gailly and Mark Adler', 'zlib licence text\n'),
             ('the Qt source: src/corelib/text/qt_attribution.json (ucd)', 'Unicode-DFS-2016',
              'Copyright (C) 1991-2021 Unicode, Inc.', 'Unicode licence text\n'),
-            ('resources/fonts/COPYING.HelpArabic', 'GPL-2.0-or-later', '2004-2007 GNUIran.org <webmaster@gnuiran.org>',
-             'Version 2, June 1991'),
+            ('resources/fonts/COPYING.HelpArabic', 'GPL-2.0-or-later', '2004 Abbas Izad', 'Version 2, June 1991'),
             ('Debian: /usr/share/doc/mingw-w64-x86-64-dev/copyright', 'ZPL-2.1', '2009-2016 the mingw-w64 project',
              'Upstream-Name: mingw-w64'),
+            ('Debian: the copyright file above, its stanza Files: mingw-w64-libraries/winpthreads/*', 'expat',
+             '2011-2016 mingw-w64 project', 'Permission is hereby granted'),
         ]
         if not (SOURCE / 'LICENSE').exists():
             expected[0] = ('LICENSE is missing: Debian\'s common GPL-3 text',) + expected[0][1:]
@@ -216,6 +236,87 @@ class NoticesTest(unittest.TestCase):
         # Not linked: not named, though its source lies in the build folder.
         _, notice, _ = self.run_generator(BASE, 'tiny-unlinked')
         self.assertNotIn('Tiny Author', notice)
+
+    def test_each_kind_of_piece_the_link_keeps_is_named(self):
+        """What Qt's build makes from its source, what its sources include, the runtime's parts, the credit FreeType
+        asks for and the face's change note: a case each, named only when the link keeps it."""
+        made = {
+            # A resource list compiled at Qt's build time (qrc_qpdf.cpp), its files in a CMake variable.
+            'src/gui/CMakeLists.txt': 'set(qpdf_resource_files\n    "../3rdparty/icc/sRGB2014.icc"\n)\n'
+                                      'qt_internal_add_resource(Gui "qpdf"\n    PREFIX\n        "/qpdf/"\n'
+                                      '    FILES\n        ${qpdf_resource_files}\n)\n',
+            'src/3rdparty/icc/sRGB2014.icc': 'icc',
+            'src/3rdparty/icc/qt_attribution.json': '''{"Id": "icc", "Name": "sRGB color profile icc file",
+              "Files": "sRGB2014.icc", "LicenseId": "ICC License", "LicenseFile": "LICENSE.txt",
+              "Copyright": "Copyright International Color Consortium, 2015"}''',
+            'src/3rdparty/icc/LICENSE.txt': 'ICC licence text\n',
+            # A table generated at Qt's build time from data in the source (the MIME database).
+            'src/corelib/mimetypes/qmimeprovider.cpp': '#include "qmimeprovider_database.cpp"\n',
+            'src/corelib/CMakeLists.txt': 'if(QT_FEATURE_mimetype_database)\n'
+                                          '    include(${CMAKE_CURRENT_SOURCE_DIR}/mimetypes/mimetypes_resources.cmake)\n'
+                                          '    set(out "${CMAKE_CURRENT_BINARY_DIR}/.rcc/qmimeprovider_database.cpp")\n'
+                                          '    list(APPEND args "${mime_dir}/generate.pl" '
+                                          '"${corelib_mimetypes_resource_file}")\nendif()\n',
+            'src/corelib/mimetypes/mimetypes_resources.cmake':
+                'set(corelib_mimetypes_resource_file\n    "${CMAKE_CURRENT_LIST_DIR}/mime/packages/freedesktop.org.xml"\n)\n',
+            'src/corelib/mimetypes/mime/packages/freedesktop.org.xml': '<mime-info/>\n',
+            # Code included that a tool of the source generated from data whose attribution names only the data.
+            'src/gui/painting/qbrush.cpp': '#include "webgradients.cpp"\n',
+            'src/gui/painting/webgradients.cpp': '// This file is auto-generated by gradientgen. DO NOT EDIT!\n',
+            'util/gradientgen/webgradients.css': '',
+            'util/gradientgen/qt_attribution.json': '''{"Id": "webgradients", "Name": "WebGradients",
+              "Files": "webgradients.css", "LicenseId": "MIT", "LicenseFile": "WEBGRADIENTS_LICENSE.txt",
+              "Copyright": "Copyright (c) 2017 itmeo"}''',
+            'util/gradientgen/WEBGRADIENTS_LICENSE.txt': 'MIT text, itmeo\n',
+            'src/3rdparty/freetype/src/base/ftbase.c': '',
+        }
+        for rel, text in made.items():
+            (self.qt / rel).parent.mkdir(parents=True, exist_ok=True)
+            (self.qt / rel).write_text(text, encoding='utf-8')
+        gpl2 = (SOURCE / 'LICENSES' / 'GPL-2.0-or-later.txt').read_text(encoding='utf-8')
+        cases = [
+            # (what, the member the link keeps, a line of the notice, a licence text it brings)
+            ('ICC profile in a resource list', (f'{PREFIX}/lib/libQt6Gui.a', 'qrc_qpdf.cpp.obj', 0x100),
+             'Copyright International Color Consortium, 2015', 'ICC licence text\n'),
+            ('MIME database made at build time', (f'{PREFIX}/lib/libQt6Core.a', 'qmimeprovider.cpp.obj', 0x100),
+             'The freedesktop.org shared MIME database', gpl2),
+            ('WebGradients generated into an include', (f'{PREFIX}/lib/libQt6Gui.a', 'qbrush.cpp.obj', 0x100),
+             'Copyright (c) 2017 itmeo', 'MIT text, itmeo\n'),
+            ('gdtoa of the MinGW runtime', ('/usr/x86_64-w64-mingw32/lib/libmingwex.a', 'lib64_libmingwex_a-gdtoa.o',
+                                            0x100), '1997-2001 Lucent Technologies', None),
+            ('FreeType with its credit', (f'{PREFIX}/lib/libQt6BundledFreetype.a', 'ftbase.c.obj', 0x100),
+             'This software is based in part on the work of the FreeType Team', 'FTL text\n'),
+        ]
+        _, base_notice, _ = self.run_generator(BASE, 'kinds-base')
+        for what, member, line, text in cases:
+            with self.subTest(what):
+                self.assertNotIn(line, base_notice)
+                _, notice, licences = self.run_generator(BASE + [member], what.replace(' ', '-'))
+                self.assertIn(line, notice)
+                if text is not None:
+                    self.assertIn(text, licences.values())
+        with self.subTest('the face: its name table\'s holder and a dated change note'):
+            self.assertIn('Copyright: 2004 Abbas Izad', base_notice)
+            self.assertRegex(base_notice, r'Changed:   Changed by The Zorvane help authors on \d{4}-\d\d-\d\d')
+            self.assertNotIn('GNUIran', base_notice)
+
+    def test_each_face_notice_names_the_holder_its_name_table_carries(self):
+        """COPYING.<Name>'s holders against the copyright notice (name ID 0) of each face it covers."""
+        faces = sorted((SOURCE / 'resources' / 'fonts').glob('*.ttf'))
+        self.assertTrue(faces, 'no embedded face found')
+        for face in faces:
+            with self.subTest(face.name):
+                notice = (face.parent / f'COPYING.{face.name.split("-")[0]}').read_text(encoding='utf-8')
+                holders = notices.holders(notices.main_stanza(notice)['Copyright'])
+                table = face_copyright(face.read_bytes())
+                self.assertTrue(table, f'{face.name} carries no copyright notice in its name table')
+                # The table's first statement, "Copyright (C) 2004  Abbas Izad": its years and holder.
+                first = re.sub(r'\s+', ' ', table.splitlines()[0])
+                m = re.search(r'(?:Copyright|\(c\)|©)\s*(?:\([cC]\)|©)?\s*((?:\d{4}[-, ]*)+)\s*(?:by\s+)?([^.,;]+)', first)
+                self.assertTrue(m, first)
+                year, holder = m.group(1).strip(' ,-')[:4], m.group(2).strip()
+                self.assertTrue(any(year in h and holder.split()[0] in h for h in holders),
+                                f'{face.name}: its name table says {first!r}; the notice says {holders}')
 
     def test_a_missing_licence_file_stops_it(self):
         (self.qt / 'src/3rdparty/zlib/LICENSE').unlink()

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The project's source archive, as the Windows release archive carries it, unpacked into an empty folder with no
-git: it holds no build, cache or git folder, carries its time stamp, and configures and builds the viewer.
+git: it holds no build, cache or git folder, carries its time stamp, passes reuse lint, and configures and builds
+the viewer.
 
   test_source_archive.py <source-dir> <build-dir>
 """
@@ -61,6 +62,11 @@ with tempfile.TemporaryDirectory(prefix='zorvane-source-') as scratch:
             fail('members are not in name order')
         tar.extractall(scratch / 'unpacked')
     tree = scratch / 'unpacked' / top
+    # Every file says its licence, those CPack adds (.source-date-epoch, WINDOWS.txt) too.
+    lint = subprocess.run(['reuse', '--root', str(tree), 'lint'], capture_output=True, text=True,
+                          env=dict(os.environ, LC_ALL='C.UTF-8'))
+    if lint.returncode != 0:
+        fail(f'reuse lint fails on the unpacked archive:\n{lint.stdout[-4000:]}{lint.stderr[-2000:]}')
     # Nothing of the machine's own: no SOURCE_DATE_EPOCH, and no git above the unpacked tree.
     env = {k: v for k, v in os.environ.items() if k not in ('SOURCE_DATE_EPOCH', 'GIT_DIR', 'GIT_WORK_TREE')}
     env['GIT_CEILING_DIRECTORIES'] = str(scratch)

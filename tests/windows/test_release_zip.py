@@ -1,17 +1,23 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Windows release archive: made twice more from the same build, it is the same bytes as the one
-tools/windows/build.sh made; it holds the executable that was built, its notices, README.txt and the source archive,
-every entry with one time stamp and no extra field. Prints its files with their sizes.
+"""The Windows release archive: made twice more from the same build, and built again by a second builder from the
+source archive it carries (another folder, Qt copied elsewhere, umask, language, time zone, home and user), it is the
+same bytes as the one tools/windows/build.sh made, and so is the executable (diffoscope's report if not); it holds
+the executable that was built, its notices, README.txt and the source archive, every entry with one time stamp and no
+extra field. Prints its files with their sizes.
 
   test_release_zip.py <source-dir> <windows-build-dir>
 """
 
+import io
 import json
+import os
 import re
+import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import zipfile
 from pathlib import Path
@@ -68,6 +74,64 @@ with zipfile.ZipFile(built) as archive:
     for licence in sorted(set(re.findall(r'LICENSES/([^\s,]+)', notice))):
         if top + 'LICENSES/' + licence not in names:
             failures.append(f'NOTICE names LICENSES/{licence}, which is missing')
+
+
+
+def diffoscope(first, second):
+    if not shutil.which('diffoscope'):
+        return 'diffoscope is not installed (tools/install-deps.sh installs it)'
+    run = subprocess.run(['diffoscope', '--no-progress', '--text', '-', str(first), str(second)],
+                         capture_output=True, text=True)
+    return (run.stdout + run.stderr)[-20000:]
+
+
+def second_builder():
+    """Another builder follows the zip's own rebuild instructions: the source archive out of the zip, unpacked in
+    another folder with Qt copied elsewhere, built at another umask, language, time zone and home (and, as root, as
+    nobody) with ZORVANE_WINDOWS_QT. The zip and the executable must be the same bytes."""
+    scratch = Path(tempfile.mkdtemp(prefix='zorvane-windows-twice-'))
+    try:
+        os.chmod(scratch, 0o755)
+        with zipfile.ZipFile(built) as z:
+            inner = next(n for n in z.namelist() if n.endswith('-source.tar.xz'))
+            with tarfile.open(fileobj=io.BytesIO(z.read(inner)), mode='r:xz') as tar:
+                tar.extractall(scratch / 'src')
+        tree = next((scratch / 'src').iterdir())
+        qt = scratch / 'qt'
+        shutil.copytree(info['qt_prefix'], qt, symlinks=True)
+        (scratch / 'home').mkdir()
+        env = {k: v for k, v in os.environ.items() if not k.startswith(('LC_', 'SOURCE_DATE_EPOCH'))}
+        env.update(LANG='fr_FR.UTF-8', LC_ALL='fr_FR.UTF-8', TZ='Asia/Tehran', HOME=str(scratch / 'home'),
+                   ZORVANE_WINDOWS_QT=str(qt))
+        as_user = []
+        if os.geteuid() == 0 and shutil.which('setpriv'):
+            subprocess.run(['chown', '-R', 'nobody', str(scratch)], check=True)
+            as_user = ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--']
+        other = scratch / 'build-other'
+        old = os.umask(0o002)
+        try:
+            run = subprocess.run(as_user + ['bash', 'tools/windows/build.sh', str(other)], cwd=tree, env=env,
+                                 capture_output=True, text=True)
+        finally:
+            os.umask(old)
+        if run.returncode != 0:
+            return [f'the second build failed (exit {run.returncode}):\n{(run.stdout + run.stderr)[-6000:]}']
+        problems = []
+        for mine, theirs in ((built, other / name), (Path(info['exe']), other / 'zorvane-help.exe')):
+            if mine.read_bytes() != theirs.read_bytes():
+                problems.append(f'{mine.name} of a second builder differs; diffoscope:\n{diffoscope(mine, theirs)}')
+            else:
+                print(f'{mine.name}: the same bytes from a second builder (another folder and Qt folder, umask 002, '
+                      f'fr_FR.UTF-8, Asia/Tehran, {"nobody" if as_user else "the same user"})')
+        return problems
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if 'fr_FR.utf8' not in subprocess.run(['locale', '-a'], capture_output=True, text=True).stdout.split():
+    failures.append('missing locale fr_FR.UTF-8 for the second builder (tools/install-deps.sh generates it)')
+else:
+    failures += second_builder()
 
 for failure in failures:
     print('FAIL:', failure)

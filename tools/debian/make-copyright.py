@@ -1,59 +1,44 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the Debian package's machine-readable copyright file from what the build really made.
+"""Writes the Debian package's machine-readable copyright file from the tree and the build: what the package holds.
 
-Three kinds of pieces: the project's own files; each embedded face, from its notice in the fonts folder
-(COPYING.<Name> covers <Name>-*.ttf); and each shared library the built viewer links (its NEEDED entries), found
-with dpkg -S and described from that package's own /usr/share/doc/<package>/copyright. A library added or dropped
-changes the file; nothing here names one.
+What the package is made of comes from the build: the files its install steps copy (cmake_install.cmake; a file the
+build configured is traced to its <name>.in in the tree) and the files the viewer embeds (its resource lists). Each
+such file's holders and licence come from the tree: the stanza of .reuse/dep5 that covers it, else its SPDX lines;
+an embedded face's from its notice in the fonts folder (COPYING.<Name> covers <Name>-*.ttf), with the note of its
+change. Licence names are Debian's short names, one per licence; the texts come from LICENSES/ or, where Debian has
+one, /usr/share/common-licenses. Nothing here names a file, a holder or a licence of the tree.
 
-Usage: make-copyright.py <viewer-binary> <fonts-dir> <holder> <contact> <output>
+Usage: make-copyright.py <source-dir> <build-dir> <holder> <contact> <source-archive> <output>
 """
 
+import fnmatch
 import glob
-import hashlib
 import os
 import re
-import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 from debian import deb822
 
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+# SPDX identifiers as Debian's short names; a name not here is used as it is.
+DEBIAN_NAMES = {"GPL-2.0-or-later": "GPL-2+", "GPL-3.0-or-later": "GPL-3+", "SIL-OFL-1.1": "OFL-1.1",
+                "GPL-2+": "GPL-2+", "GPL-3+": "GPL-3+"}
+COMMON = {"GPL-2+": "GPL-2", "GPL-3+": "GPL-3", "CC0-1.0": "CC0-1.0"}
+INSTALL = re.compile(r'file\(INSTALL DESTINATION "[^"]*" TYPE (\w+)(?: [A-Z_]+)* FILES((?: "[^"]+")+)')
+SPDX_LICENCE = re.compile(r"SPDX-License-Identifier:\s*(\S+)")
+SPDX_HOLDER = re.compile(r"SPDX-FileCopyrightText:\s*(.+?)\s*(?:-->)?$")
 
 
-def run(*argv):
-    return subprocess.run(argv, check=True, capture_output=True, text=True).stdout
-
-
-def needed(binary):
-    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run("readelf", "-d", binary))
-
-
-def owner(soname, multiarch):
-    """The package that installs the library the loader finds for soname, and its path."""
-    lines = run("dpkg", "-S", f"*/{multiarch}/{soname}").splitlines()
-    # dpkg may list a diversion or the same file under /lib and /usr/lib; the first owner will do.
-    owners = sorted({tuple(part.strip() for part in line.split(": ", 1)) for line in lines if ": " in line})
-    if not owners:
-        raise SystemExit(f"make-copyright: no package installs {soname}")
-    package, path = owners[0]
-    return package.split(":")[0], path.lstrip("/")
-
-
-def field(package, name):
-    return run("dpkg-query", "-W", f"-f=${{{name}}}", package).strip()
+def fail(message):
+    raise SystemExit(f"make-copyright: {message}")
 
 
 def paragraphs(path):
     with open(path, encoding="utf-8") as f:
         return list(deb822.Deb822.iter_paragraphs(f))
-
-
-def is_dep5(path):
-    with open(path, encoding="utf-8") as f:
-        return f.readline().startswith("Format:")
 
 
 def first_line(value):
@@ -66,118 +51,146 @@ def body(text):
     return "\n".join(" " + line if line.strip() else " ." for line in lines)
 
 
-class Licences:
-    """The stand-alone licence paragraphs, one per name; a name two sources define differently is told apart."""
-
-    def __init__(self):
-        self.texts = {}
-
-    def add(self, name, text, source):
-        if name not in self.texts or self.texts[name] == text:
-            self.texts[name] = text
-            return name
-        other = f"{name}~{source}"
-        self.texts[other] = text
-        return other
-
-    def paragraphs(self):
-        return [f"License: {name}\n{text}" if text else f"License: {name}" for name, text in self.texts.items()]
+def debian_name(spdx):
+    return DEBIAN_NAMES.get(spdx, spdx)
 
 
-def upstream_notice(path, source, licences):
-    """Holders and licence of an upstream's main files, from a Debian copyright file.
+def packaged_files(source_dir, build_dir):
+    """The files of the tree the package is made of: installed as they are, configured from <name>.in, or embedded
+    in the viewer."""
+    source_dir, build_dir = os.path.realpath(source_dir), os.path.realpath(build_dir)
+    tree = {}
+    for dirpath, dirnames, names in os.walk(source_dir):
+        dirnames[:] = [d for d in dirnames if not d.startswith((".git", "build")) and
+                       os.path.realpath(os.path.join(dirpath, d)) != build_dir]
+        for name in names:
+            tree.setdefault(name, []).append(os.path.relpath(os.path.join(dirpath, name), source_dir))
+    found = set()
 
-    Machine-readable: its catch-all (Files: *) paragraph and the licence texts it names. Free-form: every
-    copyright line, and the whole file as the licence text.
-    """
-    if is_dep5(path):
-        paras = paragraphs(path)
-        header = paras[0]
-        standalone = {first_line(p["License"]): p["License"].partition("\n")[2] for p in paras
-                      if "Files" not in p and "License" in p and "Format" not in p}
-        main = [p for p in paras if "Files" in p and "*" in p["Files"].split()]
-        if not main:
-            raise SystemExit(f"make-copyright: {path} has no Files: * paragraph")
-        holders, expressions = [], []
-        for p in main:
-            holders += [h.strip() for h in p.get("Copyright", "").split("\n") if h.strip()]
-            expression = first_line(p["License"])
-            inline = p["License"].partition("\n")[2]
-            for name in re.split(r"\s+(?:or|and)\s+", expression):
-                name = name.strip("(), ")
-                if name and name in standalone:
-                    renamed = licences.add(name, standalone[name], source)
-                    expression = expression.replace(name, renamed) if renamed != name else expression
-                elif name and inline:
-                    renamed = licences.add(name, inline, source)
-                    expression = expression.replace(name, renamed) if renamed != name else expression
-            expressions.append(expression)
-        upstream = header.get("Upstream-Name", source)
-        return upstream, list(dict.fromkeys(holders)), " and ".join(dict.fromkeys(expressions))
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    # A holder's statement runs on while its line ends in a comma (a list of years).
-    holders, lines = [], text.splitlines()
-    for i, line in enumerate(lines):
-        if re.search(r"Copyright\s*(\([cC]\)|©)?\s*\d{4}", line):
-            statement = re.sub(r"^.*?Copyright\s*(?:\([cC]\)|©)?\s*", "", line).strip()
-            while statement.endswith(",") and i + 1 < len(lines) and lines[i + 1].strip():
-                i += 1
-                statement += " " + lines[i].strip()
-            holders.append(statement)
-    name = licences.add(f"{source}-notice", body(text), source)
-    return source, list(dict.fromkeys(holders)) or [f"the authors of {source}"], name
+    def add(path):
+        path = os.path.realpath(path)
+        if path.startswith(build_dir + os.sep):
+            # Made by the build: from a file of the tree only when configured from its <name>.in.
+            found.update(tree.get(os.path.basename(path) + ".in", [])[:1])
+        elif path.startswith(source_dir + os.sep):
+            found.add(os.path.relpath(path, source_dir))
+
+    scripts = glob.glob(os.path.join(build_dir, "**", "cmake_install.cmake"), recursive=True)
+    for script in scripts:
+        with open(script, encoding="utf-8") as f:
+            text = re.sub(r"\s+", " ", f.read())
+        for kind, files in INSTALL.findall(text):
+            for path in re.findall(r'"([^"]+)"', files):
+                if kind == "DIRECTORY":
+                    for dirpath, _, names in os.walk(path):
+                        for name in names:
+                            add(os.path.join(dirpath, name))
+                else:
+                    add(path)
+    # The resource lists lie in hidden folders (.rcc), which glob passes over.
+    qrcs = [os.path.join(d, n) for d, _, names in os.walk(build_dir) for n in names if n.endswith(".qrc")]
+    for qrc in sorted(qrcs):
+        for node in ElementTree.parse(qrc).getroot().iter("file"):
+            if node.text:
+                add(os.path.join(os.path.dirname(qrc), node.text))
+    if not scripts or not found:
+        fail(f"{build_dir} installs or embeds no file of {source_dir}: not a configured build folder?")
+    return sorted(found)
+
+
+def spdx_lines(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            head = f.read(2000)
+    except (OSError, UnicodeDecodeError):
+        return [], None
+    licence = SPDX_LICENCE.search(head)
+    return SPDX_HOLDER.findall(head), licence.group(1) if licence else None
+
+
+def covering(stanzas, rel):
+    """The stanza of .reuse/dep5 that covers a file: the last whose Files patterns match it."""
+    found = None
+    for stanza in stanzas:
+        if any(fnmatch.fnmatchcase(rel, pattern) for pattern in stanza.get("Files", "").split()):
+            found = stanza
+    return found
+
+
+def licence_text(name, source_dir, notices):
+    if name in COMMON:
+        return body(f"On Debian systems, the complete text of this licence ({name}) can be found in "
+                    f"/usr/share/common-licenses/{COMMON[name]}.")
+    for spdx in [k for k, v in DEBIAN_NAMES.items() if v == name] + [name]:
+        path = os.path.join(source_dir, "LICENSES", f"{spdx}.txt")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                return body(f.read())
+    if name in notices:
+        return notices[name]
+    fail(f"no text for the licence {name}: neither LICENSES/ nor /usr/share/common-licenses has it")
 
 
 def main():
-    binary, fonts_dir, holder, contact, output = sys.argv[1:6]
-    licences = Licences()
-    out = [f"Format: {FORMAT}\nUpstream-Name: zorvane-help\nUpstream-Contact: {contact}",
-           f"Files: *\nCopyright: {holder}\nLicense: GPL-3+"]
-    licences.add("GPL-3+", body(
-        "This program is free software: you can redistribute it and/or modify it under the terms of the GNU "
-        "General Public License as published by the Free Software Foundation, either version 3 of the License, "
-        "or (at your option) any later version.\n\nOn Debian systems, the complete text of the GNU General "
-        "Public License version 3 can be found in /usr/share/common-licenses/GPL-3."), "zorvane-help")
+    if len(sys.argv) != 7:
+        sys.exit(__doc__)
+    source_dir, build_dir, holder, contact, source_archive, output = sys.argv[1:7]
+    files = packaged_files(source_dir, build_dir)
+    stanzas = paragraphs(os.path.join(source_dir, ".reuse", "dep5"))
+    fonts_dir = os.path.join(source_dir, "resources", "fonts")
 
-    # The faces: each notice's catch-all paragraph, for the files named after it.
-    for notice in sorted(glob.glob(os.path.join(fonts_dir, "COPYING.*"))):
-        name = os.path.basename(notice).split(".", 1)[1]
-        faces = sorted(os.path.basename(f) for f in glob.glob(os.path.join(fonts_dir, f"{name}-*.ttf")))
-        if not faces:
-            raise SystemExit(f"make-copyright: {notice} covers no face")
-        upstream, holders, expression = upstream_notice(notice, name, licences)
-        out.append("Files: " + " ".join(f"resources/fonts/{f}" for f in faces)
-                   + "\nCopyright: " + "\n ".join(holders) + f"\nLicense: {expression}"
-                   + f"\nComment: Embedded in the viewer. Made from {upstream}: cut down to the characters the viewer"
-                   + f" shows and renamed. Notice in the source: resources/fonts/{os.path.basename(notice)}.")
+    project = ("Files: *", f"Copyright: {holder}", "License: GPL-3+")
+    groups = {}  # (copyright, licence, comment) -> files
+    used, notices = ["GPL-3+"], {}
+    for rel in files:
+        family = re.match(r"resources/fonts/([A-Za-z0-9]+)-[^/]*\.ttf$", rel)
+        if family:
+            notice = os.path.join(fonts_dir, f"COPYING.{family.group(1)}")
+            if not os.path.exists(notice):
+                fail(f"the embedded face {rel} has no notice {notice}")
+            paras = paragraphs(notice)
+            main_para = next((p for p in paras if p.get("Files", "").split() == ["*"]), None)
+            if main_para is None:
+                fail(f"{notice} has no Files: * paragraph")
+            name = debian_name(first_line(main_para["License"]))
+            inline = main_para["License"].partition("\n")[2]
+            if inline and name not in COMMON:
+                notices.setdefault(name, inline)
+            holders = [h.strip() for h in main_para["Copyright"].split("\n") if h.strip()]
+            upstream = paras[0].get("Upstream-Name", family.group(1))
+            comment = (f"Embedded in the viewer. Made from {upstream}"
+                       + (f" ({paras[0]['Source'].strip()})" if "Source" in paras[0] else "") + ". "
+                       + " ".join(main_para.get("Comment", "").split())
+                       + f" Notice in the source: resources/fonts/COPYING.{family.group(1)}.").replace(".  ", ". ")
+            key = ("\n ".join(holders), name, comment)
+        else:
+            stanza = covering(stanzas, rel)
+            if stanza:
+                holders = [h.strip() for h in stanza["Copyright"].split("\n") if h.strip()]
+                licence = first_line(stanza["License"])
+            else:
+                holders, licence = spdx_lines(os.path.join(source_dir, rel))
+            if not licence:
+                fail(f"{rel}, which the package holds, says no licence (.reuse/dep5 or SPDX lines)")
+            name = debian_name(licence)
+            key = ("\n ".join(holders) or holder, name, " ".join(stanza.get("Comment", "").split()) if stanza else "")
+        if (key[0], key[1]) == (holder, "GPL-3+"):
+            continue  # the catch-all says it
+        groups.setdefault(key, []).append(rel)
+        if key[1] not in used:
+            used.append(key[1])
 
-    # The libraries, grouped by the copyright file that describes them.
-    multiarch = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH").strip()
-    groups = {}
-    for soname in needed(binary):
-        package, path = owner(soname, multiarch)
-        notice = os.path.realpath(f"/usr/share/doc/{package}/copyright")
-        if not os.path.exists(notice):
-            raise SystemExit(f"make-copyright: {package} has no {notice}")
-        with open(notice, "rb") as f:
-            key = hashlib.sha256(f.read()).hexdigest()
-        groups.setdefault(key, {"notice": notice, "libraries": [], "packages": []})
-        groups[key]["libraries"].append(path)
-        groups[key]["packages"].append(package)
-    for group in sorted(groups.values(), key=lambda g: g["packages"][0]):
-        packages = list(dict.fromkeys(group["packages"]))
-        source = field(packages[0], "source:Package")
-        upstream, holders, expression = upstream_notice(group["notice"], source, licences)
-        versions = ", ".join(f"{p} {field(p, 'Version')}" for p in packages)
-        out.append("Files: " + " ".join(sorted(group["libraries"]))
-                   + "\nCopyright: " + "\n ".join(holders) + f"\nLicense: {expression}"
-                   + f"\nComment: {upstream}, linked at run time from Debian's {versions} (not part of this package)."
-                   + " Its other parts and their notices: "
-                   + ", ".join(f"/usr/share/doc/{p}/copyright" for p in packages) + ".")
-
+    out = [f"Format: {FORMAT}\nUpstream-Name: zorvane-help\nUpstream-Contact: {contact}\n"
+           f"Source: the project's source archive, {source_archive}, from {contact}; it holds the faces' sources as"
+           " this package has them (resources/fonts) and the tools that made them from Debian's font packages.",
+           "\n".join(project)]
+    for (holders, name, comment), members in sorted(groups.items(), key=lambda g: g[1]):
+        out.append("Files: " + " ".join(members) + f"\nCopyright: {holders}\nLicense: {name}"
+                   + (f"\nComment: {comment}" if comment else ""))
+    for name in used:
+        out.append(f"License: {name}\n{licence_text(name, source_dir, notices)}")
     with open(output, "w", encoding="utf-8") as f:
-        f.write("\n\n".join(out + licences.paragraphs()) + "\n")
+        f.write("\n\n".join(out) + "\n")
 
 
 if __name__ == "__main__":

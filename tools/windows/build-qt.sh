@@ -17,9 +17,6 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # host tools and target 
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DFEATURE_optimize_size=ON
-  # Lets the viewer's link drop every function and datum it never reaches.
-  "-DCMAKE_C_FLAGS=-ffunction-sections -fdata-sections"
-  "-DCMAKE_CXX_FLAGS=-ffunction-sections -fdata-sections"
   -DBUILD_SHARED_LIBS=OFF
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   # Debian's moc, rcc and uic serve as the host tools.
@@ -49,8 +46,19 @@ options=(
   -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF
   -DFEATURE_pdf=OFF -DFEATURE_imageformat_ppm=OFF
 )
-# The toolchain file counts by what it says to CMake, not by its comments.
-stamp=$(printf '%s\n' "$version" "${options[@]}" "$(grep -v '^ *#' "$here/mingw-w64.cmake")" | sha256sum | cut -c1-12)
+# Lets the viewer's link drop every function and datum it never reaches.
+flags="-ffunction-sections -fdata-sections"
+# The Qt the executable is told it came from: one fixed folder, not the builder's cache, so that no builder's path
+# reaches the executable. Qt is installed into the cache folder; its CMake files find themselves from there.
+fixed_prefix=/opt/zorvane-help/qt-${version%%+*}-mingw
+# What shapes the build, and so names the cache folder: the source version, the options, the tools that compile and
+# the host tools, the toolchain file and this script. The two files count by what they say, not by their comments,
+# so a change to either's code (a patch to the source, another option) builds a new Qt.
+tools=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev cmake
+  ninja-build qt6-base-dev-tools)
+tool_versions=$(dpkg-query -W -f='${Package} ${Version}\n' "${tools[@]}")
+stamp=$(printf '%s\n' "$version" "$fixed_prefix" "$flags" "${options[@]}" "$tool_versions" \
+  "$(grep -v '^ *#' "$here/mingw-w64.cmake")" "$(grep -v '^ *#' "$here/build-qt.sh")" | sha256sum | cut -c1-12)
 cache=${ZORVANE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-help}
 prefix=$cache/qt-${version%%+*}-mingw-$stamp
 
@@ -96,18 +104,36 @@ if ! fetch; then
   fi
 fi
 dpkg-source --no-check -x qt6-base_*.dsc src >&2
+# The tree built, file by file: the source that travels with the release must unpack into the same.
+tree=$(cd src && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 
 started=$(date +%s)
-cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  "${options[@]}" >&2
+# The work folder's name stays out of what the compiler writes (__FILE__, debug paths): one builder's Qt is
+# another's, byte for byte; and the time stamps Qt's rcc writes are the source package's, as in Debian's own build.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l src/debian/changelog -STimestamp)
+export SOURCE_DATE_EPOCH
+map="-ffile-prefix-map=$work/src=qt6-base -ffile-prefix-map=$work/build=qt6-base-build"
+cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$fixed_prefix" \
+  "${options[@]}" "-DCMAKE_C_FLAGS=$flags $map" "-DCMAKE_CXX_FLAGS=$flags $map" >&2
 cmake --build build --parallel >&2
-cmake --install build >&2
+cmake --install build --prefix "$prefix" >&2
 echo "Qt $version for Windows built in $(($(date +%s) - started)) s ($(ninja -C build -t commands | wc -l) steps)" >&2
 # What the executable's notices and its corresponding source are made from: the source package as Debian
 # ships it, and what this configuration switched on.
 mkdir -p "$prefix/source" "$prefix/build-record"
 cp qt6-base_*.dsc qt6-base_*.orig.tar.* qt6-base_*.debian.tar.* "$prefix/source/"
 cp build/config.summary build/CMakeCache.txt "$prefix/build-record/"
+printf '%s\n' "$tree" >"$prefix/build-record/source-tree.sha256"
+# The configure command as it ran, without this machine's folders: it travels with the release beside the source.
+{
+  echo "# Qt $version for Windows: tools/windows/build-qt.sh unpacked qt6-base_$version.dsc with dpkg-source -x into"
+  echo "# qt6-base/ and configured it from a build folder qt6-base-build/ with:"
+  printf '%s\n' "cmake -S qt6-base -B qt6-base-build -G Ninja -DCMAKE_TOOLCHAIN_FILE=mingw-w64.cmake" \
+    "-DCMAKE_INSTALL_PREFIX=$fixed_prefix" "${options[@]}" \
+    "-DCMAKE_C_FLAGS=$flags ${map//"$work"/<work>}" "-DCMAKE_CXX_FLAGS=$flags ${map//"$work"/<work>}"
+  echo "# with these tools:"
+  printf '%s\n' "$tool_versions"
+} >"$prefix/build-record/configure-options.txt"
 touch "$prefix/.complete"
 cd /
 rm -rf "$work"

@@ -97,11 +97,32 @@ def qt_source(build, prefix):
     return unpacked, version
 
 
-def readme(version, source_name, qt_version):
+def qt_source_archive(prefix, version, out, epoch):
+    """Qt's corresponding source, beside the zip: the Debian source package Qt for Windows was built from and the
+    record of its configuration, as build-qt.sh kept them beside Qt. An uncompressed tar (the tarballs are xz)."""
+    top = f'zorvane-help-{version}-windows-qt-source'
+    wanted = sorted((prefix / 'source').glob('qt6-base_*')) + [
+        prefix / 'build-record' / n for n in ('config.summary', 'configure-options.txt', 'source-tree.sha256')]
+    missing = [str(p) for p in wanted if not p.is_file()]
+    if missing or len(wanted) < 6:
+        raise SystemExit(f'release.py: {prefix} lacks what Qt\'s source archive is made of: {", ".join(missing)} '
+                         '(tools/windows/build-qt.sh keeps the source package and the build record there)')
+    target = out / f'{top}.tar'
+    with tarfile.open(target, 'w', format=tarfile.GNU_FORMAT) as tar:
+        for path in wanted:
+            info = tarfile.TarInfo(f'{top}/{path.parent.name}/{path.name}')
+            info.mtime, info.mode, info.size = epoch, 0o644, path.stat().st_size
+            with path.open('rb') as f:
+                tar.addfile(info, f)
+    return target
+
+
+def readme(version, source_name, qt_version, qt_archive=''):
     lines = [line for line in (HERE / 'README.txt.in').read_text(encoding='utf-8').splitlines()
              if not line.startswith('# ')]
     text = '\r\n'.join(lines) + '\r\n'
     text = text.replace('@VERSION@', version).replace('@SOURCE@', source_name).replace('@QT@', qt_version)
+    text = text.replace('@QTSOURCE@', qt_archive)
     # The byte order mark tells older Notepads the text is UTF-8, not the system's code page.
     return '\ufeff'.encode('utf-8') + text.encode('utf-8')
 
@@ -132,10 +153,15 @@ def release(build, out):
             build=str(build), source_dir=info['source_dir'], product=f'zorvane-help {version} for Windows',
             out=str(scratch / 'notices'), verbose=False))
         top = f'zorvane-help-{version}'
+        qt_archive = qt_source_archive(prefix, version, out, epoch)
+        notice = (scratch / 'notices' / 'NOTICE').read_bytes() + (
+            f'\nQt\'s source: {qt_archive.name}, beside zorvane-help-{version}-windows.zip, holds the Debian source '
+            f'package\nqt6-base {qt_version} that the Qt in zorvane-help.exe was built from, and the record of its '
+            'configuration.\n').encode('utf-8')
         files = {f'{top}/zorvane-help.exe': Path(info['exe']).read_bytes(),
                  f'{top}/{source.name}': source.read_bytes(),
-                 f'{top}/README.txt': readme(version, source.name, qt_version),
-                 f'{top}/NOTICE': (scratch / 'notices' / 'NOTICE').read_bytes()}
+                 f'{top}/README.txt': readme(version, source.name, qt_version, qt_archive.name),
+                 f'{top}/NOTICE': notice}
         for licence in (scratch / 'notices' / 'LICENSES').iterdir():
             files[f'{top}/LICENSES/{licence.name}'] = licence.read_bytes()
         zip_path = out / f'zorvane-help-{version}-windows.zip'
