@@ -205,6 +205,9 @@ class Target:
         self.viewer = session.launch()
         self.viewer.wait_window()
         self.pid = self.viewer.pid
+        if os.environ.get("ZORVANE_HOSTILE_SANITIZED") == "1" and not self.sanitized():
+            raise AssertionError("the sanitized suite runs a viewer without AddressSanitizer: %s"
+                                 % self.viewer.proc.args[0])
         self.name = harness.poll(self._unique_name, APPEAR_TIMEOUT, "the viewer's connection on the bus", 0.1)
         self.objects = harness.poll(self._walk, APPEAR_TIMEOUT, "the viewer's window on the bus", 0.2)
         self.by_path = {o["path"]: o for o in self.objects}
@@ -213,6 +216,10 @@ class Target:
         self.panels = [next(c for c in self.objects if c["parent"] == t["path"]) for t in self.tabs]
         self.frame = next(o for o in self.objects if o["role"] == "frame")
         self.shown = 0
+
+    def sanitized(self):
+        with open("/proc/%d/maps" % self.pid) as f:
+            return "libasan" in f.read()
 
     def call(self, path, interface, member, args=None, limit=CALL_LIMIT):
         return self.connection.call_sync(self.name, path, interface, member, args, None,
@@ -248,8 +255,7 @@ class Target:
                    "interfaces": set(self.value(path, A + "Accessible", "GetInterfaces")[0]),
                    "xml": self.value(path, INTROSPECTABLE, "Introspect")[0]}
             if A + "Text" in obj["interfaces"]:
-                count = self.value(path, A + "Text", "GetCharacterCount")[0]
-                obj["text"] = self.value(path, A + "Text", "GetText", GLib.Variant("(ii)", (0, count)))[0]
+                obj["text"] = self.value(path, A + "Text", "GetText", GLib.Variant("(ii)", (0, -1)))[0]
             found.append(obj)
             for _, child in self.value(path, A + "Accessible", "GetChildren")[0]:
                 visit(child, path)
@@ -300,6 +306,17 @@ class Target:
         time.sleep(seconds)
         t1, s1 = self.cpu_and_switches()
         return t1 - t0, s1 - s0
+
+    def at_rest(self):
+        """The viewer's activity at rest, once it has painted everything and the strip's fades have ended."""
+        shots = []
+
+        def steady():
+            self.viewer.settle()
+            shots.append(self.viewer.client_image())
+            return len(shots) >= 3 and all(harness.same_image(shot, shots[-1]) for shot in shots[-3:])
+        harness.poll(steady, APPEAR_TIMEOUT, "the window to stop changing", interval=0.1)
+        return self.activity()
 
     def log(self):
         try:
@@ -563,8 +580,9 @@ def property_cases(obj, props, listed, full):
                           check=all_properties(table) if on else None))
         for prop, (t, access) in table.items():
             if on:
+                same = obj["text"] if (iface, prop) == (A + "Text", "CharacterCount") else None
                 cases.append(Case(path, PROPERTIES, "Get", "ss", [iface, prop], "Get",
-                                  check=property_type(t)))
+                                  check=property_type(t, same)))
             else:
                 cases.append(Case(path, PROPERTIES, "Get", "ss", [iface, prop], "Get unlisted", expect="error"))
             if access == "read":
@@ -591,10 +609,15 @@ def property_cases(obj, props, listed, full):
     return cases, wrong
 
 
-def property_type(t):
+def property_type(t, text=None):
+    """The property has its type; the character count, if text is given, is the text's."""
     def check(reply):
-        got = reply.get_child_value(0).get_variant().get_type_string()
-        return None if got == t else "a property of type %s, not %s" % (got, t)
+        value = reply.get_child_value(0).get_variant()
+        if value.get_type_string() != t:
+            return "a property of type %s, not %s" % (value.get_type_string(), t)
+        if text is not None and value.unpack() != len(text):
+            return "%d characters, where the text has %d" % (value.unpack(), len(text))
+        return None
     return check
 
 
@@ -680,6 +703,8 @@ class HostileBus(harness.SessionTestCase):
         self.restarts = 0
         self.crash_logs = []
         self.switching = False  # a click is switching pages: no call's page is checked
+        self.outcomes = {}  # (expected, answered) -> calls
+        self.slowest = 0.0
         self.start()
 
     def tearDown(self):
@@ -692,7 +717,7 @@ class HostileBus(harness.SessionTestCase):
         if not hasattr(type(self), "references"):
             _, type(self).references = self.target.viewer.page_references()
         self.target.shown = 0
-        self.rest = self.target.activity()
+        self.rest = self.target.at_rest()
 
     def record(self, kind, case, detail, output=None):
         key = case.key() if case is not None else (kind,)
@@ -721,6 +746,8 @@ class HostileBus(harness.SessionTestCase):
         except GLib.Error as exc:
             reply, error = None, exc
         took = time.monotonic() - started
+        self.slowest = max(self.slowest, took)
+        self.outcomes[(case.expect, error is None)] = self.outcomes.get((case.expect, error is None), 0) + 1
         if error is not None and not Gio.DBusError.is_remote_error(error) or not t.alive():
             return self.after_fault(case, error, took)
         if error is not None and Gio.DBusError.get_remote_error(error) == "org.freedesktop.DBus.Error.NoReply":
@@ -733,6 +760,7 @@ class HostileBus(harness.SessionTestCase):
             wrong = case.check(reply)
             if wrong:
                 self.record("wrong answer", case, wrong)
+        self.last_reply = reply.unpack() if error is None else None
         if self.switching:
             pass
         elif case.switch_to is not None:
@@ -756,8 +784,10 @@ class HostileBus(harness.SessionTestCase):
             except subprocess.TimeoutExpired:
                 pass
             log = t.log()
-            self.record("crash", case, "the viewer exited with code %s (%s)"
-                        % (t.viewer.proc.returncode, error.message if error else "after the reply"),
+            summary = re.search(r"^SUMMARY: .*$", log, re.M)
+            self.record("crash", case, "the viewer exited with code %s (%s)%s"
+                        % (t.viewer.proc.returncode, error.message if error else "after the reply",
+                           "\n    " + summary.group(0) if summary else ""),
                         output=sanitizer_report(log) or log[-3000:])
         elif t.answers():
             self.record("unanswered", case, "no answer within %g s (%s); the viewer still answers others"
@@ -877,6 +907,7 @@ class HostileBus(harness.SessionTestCase):
         self.check_actions()
         print("\n%d calls of %d in the table in %.1f s, %d fresh viewers" % (done, total, time.monotonic() - started,
                                                                            self.restarts), file=sys.stderr)
+        self.print_outcomes()
         self.check_rest("after the table")
         self.check_close()
         self.report()
@@ -919,9 +950,61 @@ class HostileBus(harness.SessionTestCase):
                 continue
             self.check_screen("tab %d clicked during %d calls" % (k + 1, len(burst)))
         print("\n%d calls during page switches" % calls, file=sys.stderr)
+        self.print_outcomes()
         self.check_rest("after the page switches")
         self.check_close()
         self.report()
+
+    def test_x11_drops_and_selection_requests(self):
+        """Drag-and-drop messages and selection requests from another X client, well formed and not: the viewer
+        stays, answers at once, shows the page it showed and rests."""
+        from Xlib import X
+        from Xlib.protocol import event as xevent
+        t, x = self.target, self.x
+        win = t.viewer.win
+        source = x.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        atom = x.atom
+        cx, cy = t.viewer.to_screen(265, 400)
+        messages = []
+        for version in (5, 3, 0, 255):
+            messages += [("XdndEnter", [source.id, version << 24, atom("text/uri-list"), atom("UTF8_STRING"), 0]),
+                         ("XdndPosition", [source.id, 0, (cx << 16) | cy, X.CurrentTime, atom("XdndActionCopy")]),
+                         ("XdndDrop", [source.id, 0, X.CurrentTime, 0, 0]),
+                         ("XdndLeave", [source.id, 0, 0, 0, 0])]
+        bogus = 0x7FFFFFF0  # no window
+        messages += [("XdndDrop", [0, 0, 0, 0, 0]), ("XdndPosition", [bogus, 0, 0xFFFFFFFF, 0, 0]),
+                     ("XdndEnter", [bogus, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF]),
+                     ("XdndPosition", [bogus, 0, (cx << 16) | cy, 0, atom("XdndActionMove")]),
+                     ("XdndDrop", [bogus, 0, 0, 0, 0]), ("XdndLeave", [0, 0, 0, 0, 0])]
+        for name, data in messages:
+            win.send_event(xevent.ClientMessage(window=win, client_type=atom(name), data=(32, data)), event_mask=0)
+        for selection in ("PRIMARY", "CLIPBOARD", "XdndSelection", "ZH_NO_SUCH_SELECTION"):
+            for target in ("TARGETS", "UTF8_STRING", "MULTIPLE", "ZH_NO_SUCH_TARGET"):
+                for requestor, prop in ((source.id, atom("ZH_PROPERTY")), (bogus, 0)):
+                    win.send_event(xevent.SelectionRequest(time=X.CurrentTime, owner=win, requestor=requestor,
+                                                           selection=atom(selection), target=atom(target),
+                                                           property=prop), event_mask=0)
+        x.d.sync()
+        what = Case(ROOT_PATH, A + "Accessible", "GetRole", "", [], "after the X messages")
+        if not t.alive():
+            self.record("crash", what, "the viewer exited with code %s after %d drag-and-drop messages and 32 "
+                        "selection requests" % (t.viewer.proc.wait(), len(messages)), output=t.log()[-3000:])
+        else:
+            self.run_case(what)
+            self.check_page(what)
+            self.check_screen("the drag-and-drop messages and selection requests")
+            self.check_rest("after the X messages")
+            self.check_close()
+        source.destroy()
+        self.report()
+
+    def print_outcomes(self):
+        hz = os.sysconf("SC_CLK_TCK")
+        print("answered / refused: %s; slowest answer %.3f s; at rest over %g s: %.2f s CPU, %d context switches"
+              % (", ".join("expected %s %d / %d" % (e, self.outcomes.get((e, True), 0),
+                                                     self.outcomes.get((e, False), 0))
+                           for e in ("reply", "any", "error")), self.slowest, REST_SECONDS,
+                 self.rest[0] / hz, self.rest[1]), file=sys.stderr)
 
     def representatives(self):
         """One object of each kind on the shown page and one on a hidden page, plus the frame, strip and root."""
@@ -934,34 +1017,89 @@ class HostileBus(harness.SessionTestCase):
                 chosen.add(obj["path"])
         return chosen
 
+    def ask(self, path, interface, member, signature="", args=(), tag="ordinary"):
+        """A valid call made as a case is: its faults recorded. Its unpacked reply, or None."""
+        case = Case(path, interface, member, signature, args, tag)
+        self.last_reply = None
+        if case.method() not in self.fatal_keys:
+            self.run_case(case)
+        return self.last_reply
+
     def check_geometry(self):
+        """Every coordinate type means the same in every call: 0 the screen, 1 the window, 2 the parent. At ratio 1,
+        as this session's screen has."""
         t = self.target
-        frame = t.value(t.frame["path"], A + "Component", "GetExtents", GLib.Variant("(u)", (0,)))[0]
+        C = A + "Component"
+        frame = self.ask(t.frame["path"], C, "GetExtents", "u", [0])
+        if frame is None:
+            return
+        frame = frame[0]
         for obj in t.objects:
-            if A + "Component" not in obj["interfaces"] or not shown_object(t, obj):
+            if C not in obj["interfaces"] or not shown_object(t, obj):
                 continue
-            e = [t.value(obj["path"], A + "Component", "GetExtents", GLib.Variant("(u)", (c,)))[0] for c in range(3)]
-            case = Case(obj["path"], A + "Component", "GetExtents", "u", [1], "window coordinates")
+            e = [self.ask(obj["path"], C, "GetExtents", "u", [c]) for c in range(3)]
+            pos = [self.ask(obj["path"], C, "GetPosition", "u", [c]) for c in range(3)]
+            size = self.ask(obj["path"], C, "GetSize")
+            if None in e or None in pos or size is None or t is not self.target:
+                return
+            e = [tuple(r[0]) for r in e]
             want = (e[0][0] - frame[0], e[0][1] - frame[1], e[0][2], e[0][3])
-            if tuple(e[1]) != want:
-                self.record("wrong answer", case, "%s in the window, where on the screen it is %s and the window at "
-                            "%s: want %s" % (tuple(e[1]), tuple(e[0]), tuple(frame[:2]), want))
+            if e[1] != want:
+                self.record("wrong answer", Case(obj["path"], C, "GetExtents", "u", [1], "window coordinates"),
+                            "%s in the window, where on the screen it is %s and the window at %s: want %s"
+                            % (e[1], e[0], tuple(frame[:2]), want))
             parent = t.by_path.get(obj["parent"])
-            if parent and A + "Component" in parent["interfaces"]:
-                p = t.value(parent["path"], A + "Component", "GetExtents", GLib.Variant("(u)", (0,)))[0]
+            if parent and C in parent["interfaces"]:
+                p = self.ask(parent["path"], C, "GetExtents", "u", [0])
+                if p is None:
+                    return
+                p = p[0]
                 want = (e[0][0] - p[0], e[0][1] - p[1], e[0][2], e[0][3])
-                case = Case(obj["path"], A + "Component", "GetExtents", "u", [2], "parent coordinates")
-                if tuple(e[2]) != want:
-                    self.record("wrong answer", case, "%s about its parent, where on the screen it is %s and its "
-                                "parent at %s: want %s" % (tuple(e[2]), tuple(e[0]), tuple(p[:2]), want))
+                if e[2] != want:
+                    self.record("wrong answer", Case(obj["path"], C, "GetExtents", "u", [2], "parent coordinates"),
+                                "%s about its parent, where on the screen it is %s and its parent at %s: want %s"
+                                % (e[2], e[0], tuple(p[:2]), want))
+            for c in range(3):
+                if tuple(pos[c]) != e[c][:2]:
+                    self.record("wrong answer", Case(obj["path"], C, "GetPosition", "u", [c], "as GetExtents"),
+                                "at %s, where GetExtents says %s" % (tuple(pos[c]), e[c][:2]))
+            if tuple(size) != e[0][2:]:
+                self.record("wrong answer", Case(obj["path"], C, "GetSize", "", [], "as GetExtents"),
+                            "%s, where GetExtents says %s" % (tuple(size), e[0][2:]))
+            if A + "Text" in obj["interfaces"] and obj["text"]:
+                r = [self.ask(obj["path"], A + "Text", "GetCharacterExtents", "iu", [0, c]) for c in (0, 1)]
+                if None in r:
+                    return
+                want = (r[0][0] - frame[0], r[0][1] - frame[1], r[0][2], r[0][3])
+                if tuple(r[1]) != want:
+                    self.record("wrong answer", Case(obj["path"], A + "Text", "GetCharacterExtents", "iu", [0, 1],
+                                                     "window coordinates"),
+                                "%s in the window, where on the screen it is %s: want %s" % (tuple(r[1]), tuple(r[0]),
+                                                                                              want))
+        # A point finds the same object by the screen's and by the window's coordinates.
+        for k, tab in enumerate(t.tabs):
+            cx, cy = harness.tab_centre(k)
+            sx, sy = t.viewer.to_screen(cx, cy)
+            wx, wy = sx - frame[0], sy - frame[1]
+            found = [self.ask(t.frame["path"], C, "GetAccessibleAtPoint", "iiu", args)
+                     for args in ([sx, sy, 0], [wx, wy, 1])]
+            if None in found:
+                return
+            paths = [f[0][1] for f in found]
+            if paths != [tab["path"]] * 2:
+                self.record("wrong answer", Case(t.frame["path"], C, "GetAccessibleAtPoint", "iiu", [wx, wy, 1],
+                                                 "window coordinates"),
+                            "tab %d's centre finds %s by the screen's coordinates and %s by the window's"
+                            % (k + 1, paths[0], paths[1]))
 
     def check_actions(self):
+        """The actions GetActions lists are the ones GetName names."""
         t = self.target
         for obj in t.tabs:
-            actions = t.value(obj["path"], A + "Action", "GetActions")[0]
-            for i, (name, _, _) in enumerate(actions):
-                got = t.value(obj["path"], A + "Action", "GetName", GLib.Variant("(i)", (i,)))[0]
-                if got != name:
+            actions = self.ask(obj["path"], A + "Action", "GetActions")
+            for i, (name, _, _) in enumerate(actions[0] if actions else []):
+                got = self.ask(obj["path"], A + "Action", "GetName", "i", [i])
+                if got is not None and got[0] != name:
                     self.record("wrong answer", Case(obj["path"], A + "Action", "GetActions", "", [], "ordinary"),
                                 "action %d is %r here and %r to GetName" % (i, name, got))
 
