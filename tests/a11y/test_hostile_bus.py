@@ -198,13 +198,16 @@ def shutil_which(name):
 class Target:
     """A running viewer, its connection on the accessibility bus, and its tree as it shows at start."""
 
-    def __init__(self, session, bus_address, connection):
+    def __init__(self, session, bus_address, connection, rest=None):
         self.x = session
         self.address = bus_address
         self.connection = connection
         self.viewer = session.launch()
         self.viewer.wait_window()
         self.pid = self.viewer.pid
+        # Before any call: a call that leaves it busy must not raise the bar. A fresh viewer after a crash takes
+        # the first one's.
+        self.rest = rest or self.at_rest()
         if os.environ.get("ZORVANE_HOSTILE_SANITIZED") == "1" and not self.sanitized():
             raise AssertionError("the sanitized suite runs a viewer without AddressSanitizer: %s"
                                  % self.viewer.proc.args[0])
@@ -666,8 +669,9 @@ class Failure:
         self.kind, self.case, self.detail, self.busctl, self.output = kind, case, detail, busctl, output
 
     def __str__(self):
-        text = "%s: %s\n    %s\n    reproduce: %s" % (self.kind, self.case, self.detail, self.busctl)
-        return text
+        if self.case is None:
+            return "%s: %s" % (self.kind, self.detail)
+        return "%s: %s\n    %s\n    reproduce: %s" % (self.kind, self.case, self.detail, self.busctl)
 
 
 class HostileBus(harness.SessionTestCase):
@@ -712,19 +716,23 @@ class HostileBus(harness.SessionTestCase):
 
     def start(self):
         self.x.park_pointer()
-        self.target = Target(self.x, self.address, self.connection)
+        self.target = Target(self.x, self.address, self.connection, getattr(self, "rest", None))
         self.addCleanup(self.target.viewer.kill)
         if not hasattr(type(self), "references"):
             _, type(self).references = self.target.viewer.page_references()
         self.target.shown = 0
-        self.rest = self.target.at_rest()
+        hz = os.sysconf("SC_CLK_TCK")
+        if not hasattr(self, "rest") and self.target.rest[0] > 0.1 * REST_SECONDS * hz:
+            self.record("busy", None, "at rest before any call: %.2f s of CPU in %g s" % (self.target.rest[0] / hz,
+                                                                                         REST_SECONDS))
+        self.rest = self.target.rest
 
     def record(self, kind, case, detail, output=None):
         key = case.key() if case is not None else (kind,)
         self.seen_keys[key] = self.seen_keys.get(key, 0) + 1
         if self.seen_keys[key] > 1:
             return
-        line = case.busctl(self.target.address, self.target.name) if case is not None else "-"
+        line = case.busctl(self.target.address, self.target.name) if case is not None else "(no one call)"
         self.failures.append(Failure(kind, case, detail, line, output))
 
     def restart(self, why):
