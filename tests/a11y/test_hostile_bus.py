@@ -47,6 +47,8 @@ MAX_RESTARTS = 20
 # Failures listed in full; the rest are counted.
 MAX_LISTED = 30
 REST_SECONDS = 2.0
+# Texts this short are tried at every offset.
+SHORT_TEXT = 40
 
 I32_MIN, I32_MAX = -2 ** 31, 2 ** 31 - 1
 U32_MAX = 2 ** 32 - 1
@@ -450,8 +452,26 @@ def text_rule(obj, member, args):
                                                                                  text[max(start, 0):end], n)
         return None
 
+    def unit(reply):
+        wrong = span(reply)
+        if wrong:
+            return wrong
+        s, start, end = reply
+        k, kind = args
+        if not 0 <= k < n:
+            return None
+        # A character is one; the unit at an offset reaches it.
+        want = {"GetTextAtOffset": (k, k + 1), "GetStringAtOffset": (k, k + 1),
+                "GetTextBeforeOffset": (k - 1, k) if k > 0 else None,
+                "GetTextAfterOffset": (k + 1, k + 2) if k + 1 < n else None}[member]
+        if kind == 0 and want and (start, end) != want:
+            return "%r at %d..%d, not the character at %d..%d" % (s, start, end, *want)
+        if member == "GetTextAtOffset" and not start <= k <= end:
+            return "%r at %d..%d does not reach offset %d" % (s, start, end, k)
+        return None
+
     if member in ("GetTextAtOffset", "GetTextBeforeOffset", "GetTextAfterOffset", "GetStringAtOffset"):
-        return span
+        return unit if len(args) == 2 else span
     if member == "GetText":
         start, end = args
         if 0 <= start <= n and (end == -1 or start <= end <= n):
@@ -517,7 +537,9 @@ def generate(target, methods, props, outs, full_paths):
                                      ([I32_MIN, I32_MAX], "extreme range"), ([0, -1], "to the end")]
                     if "i" in sig and len(sig) >= 2 and obj.get("text") is not None and member.endswith("Offset"):
                         n = len(obj["text"])
-                        for k in sorted({-1, 0, n - 1, n, n + 1}):
+                        # Every offset of a short text, the ends of a long one.
+                        offsets = range(-1, n + 2) if n <= SHORT_TEXT else sorted({-1, 0, 1, n - 1, n, n + 1})
+                        for k in offsets:
                             for b in BOUNDARIES if member != "GetStringAtOffset" else GRANULARITIES:
                                 variants.append(([k, b], "boundary sweep = offset %d, type %d" % (k, b)))
                 for args, tag in variants:
