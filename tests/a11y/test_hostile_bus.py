@@ -17,6 +17,7 @@ Exits 77 (CTest's skip code) when D-Bus, the AT-SPI bus or the Python bindings a
 harness skips; where every test is required, fails naming them instead.
 """
 
+import json
 import os
 import re
 import shlex
@@ -160,6 +161,17 @@ class Case:
         return GLib.Variant("(%s)" % self.signature, tuple(self.args))
 
     def busctl(self, address, destination):
+        if self.interface is None:
+            # busctl asks for an interface: the same call through Gio.
+            q = json.dumps
+            body = "m.set_body(GLib.Variant(%s, tuple(%s))); " % (q("(%s)" % self.signature), q(self.args)) \
+                if self.signature else ""
+            script = ("from gi.repository import Gio, GLib; "
+                      "c = Gio.DBusConnection.new_for_address_sync(%s, Gio.DBusConnectionFlags(9), None, None); "
+                      "m = Gio.DBusMessage.new_method_call(%s, %s, None, %s); %s"
+                      "print(c.send_message_with_reply_sync(m, 0, %d, None)[0].print_(0))"
+                      % (q(address), q(destination), q(self.path), q(self.member), body, CALL_LIMIT * 1000))
+            return "/usr/bin/python3 -c " + shlex.quote(script)
         words = ["busctl", "--address=" + address, "--timeout=%g" % CALL_LIMIT, "call", destination, self.path,
                  self.interface, self.member]
         if self.signature:
@@ -169,7 +181,7 @@ class Case:
         return " ".join(shlex.quote(str(w)) for w in words)
 
     def __str__(self):
-        return "%s %s.%s(%s) [%s]" % (self.path, self.interface, self.member,
+        return "%s %s.%s(%s) [%s]" % (self.path, self.interface or "(no interface)", self.member,
                                       ", ".join(repr(a) for a in self.args), self.tag)
 
 
@@ -227,6 +239,15 @@ class Target:
             return "libasan" in f.read()
 
     def call(self, path, interface, member, args=None, limit=CALL_LIMIT):
+        if interface is None:
+            # D-Bus lets a call leave its interface out; Gio's plain call does not.
+            message = Gio.DBusMessage.new_method_call(self.name, path, None, member)
+            if args is not None:
+                message.set_body(args)
+            reply, _ = self.connection.send_message_with_reply_sync(message, Gio.DBusSendMessageFlags.NONE,
+                                                                    int(limit * 1000), None)
+            reply.to_gerror()
+            return reply.get_body() or GLib.Variant("()", ())
         return self.connection.call_sync(self.name, path, interface, member, args, None,
                                          Gio.DBusCallFlags.NO_AUTO_START, int(limit * 1000), None)
 
@@ -562,6 +583,10 @@ def generate(target, methods, props, outs, full_paths):
                     wrong += wrong_signatures(obj, iface, member, sig)
             if full and on:
                 wrong.append(Case(obj["path"], iface, "NoSuchMember", "", [], "unknown member", expect="error"))
+                # Without an interface: D-Bus allows it, and the object must not take it for another's method.
+                for member, (sig, names) in members.items():
+                    args = [base_value(t, meaning(member, n), obj) for t, n in zip(sig, names)]
+                    wrong.append(Case(obj["path"], None, member, sig, args, "no interface"))
         plain, wrong_props = property_cases(obj, props, listed, full)
         wrong += wrong_props
         if full:
@@ -919,6 +944,15 @@ class HostileBus(harness.SessionTestCase):
         full = self.representatives()
         groups = generate(t, methods, props, outs, full)
         total = sum(len(c) for _, c in groups)
+        phases = {}
+        for where, cases in groups:
+            phase = where.rsplit("(", 1)[1].rstrip(")")
+            phases[phase] = phases.get(phase, 0) + len(cases)
+        print("\nthe table: %d objects and %d made-up paths (%d of them with every argument and signature varied) x "
+              "%d interfaces (%d methods, %d properties); calls: %s"
+              % (len(t.objects), len({c.path for _, g in groups for c in g}) - len(t.objects), len(full),
+                 len(methods), sum(len(m) for m in methods.values()), sum(len(p) for p in props.values()),
+                 ", ".join("%d %s" % (n, k) for k, n in phases.items())), file=sys.stderr)
         started = time.monotonic()
         done = 0
         for where, cases in groups:
