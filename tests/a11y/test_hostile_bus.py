@@ -800,7 +800,11 @@ class HostileBus(harness.SessionTestCase):
             error = None
         except GLib.Error as exc:
             reply, error = None, exc
-        took = time.monotonic() - started
+        return self.judge(case, reply, error, time.monotonic() - started)
+
+    def judge(self, case, reply, error, took):
+        """Checks a call's answer; False when the viewer had to be started again."""
+        t = self.target
         self.slowest = max(self.slowest, took)
         self.outcomes[(case.expect, error is None)] = self.outcomes.get((case.expect, error is None), 0) + 1
         if error is not None and not Gio.DBusError.is_remote_error(error) or not t.alive():
@@ -990,15 +994,20 @@ class HostileBus(harness.SessionTestCase):
             picked = [c for c in cases if c.path in wanted and c.member not in CHANGING and c.switch_to is None]
             burst += picked[:40]
         calls = 0
-        for k in (1, 2, 3, 0, 2):
+        # One call after another, and the last two switches under all the calls sent at once.
+        flooded = (0, 2)
+        for k in (1, 3, 0, 2):
             x, y = t.viewer.to_screen(*harness.tab_centre(k))
             self.switching = True
             click = subprocess.Popen(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.x.env,
                                      stdout=subprocess.DEVNULL)
-            for case in burst:
-                calls += 1
-                if not self.run_case(case):
-                    break
+            if k in flooded:
+                calls += self.flood(burst)
+            else:
+                for case in burst:
+                    calls += 1
+                    if not self.run_case(case):
+                        break
             click.wait(harness.REPLY_TIMEOUT)
             self.switching = False
             self.x.park_pointer()
@@ -1018,6 +1027,29 @@ class HostileBus(harness.SessionTestCase):
         self.check_rest("after the page switches")
         self.check_close()
         self.report()
+
+    def flood(self, cases):
+        """Sends every call at once, then checks each answer in turn, up to the first fault; returns how many."""
+        t = self.target
+        sent = [c for c in cases if c.interface is not None]
+        results = {}
+        started = time.monotonic()
+
+        def done(connection, result, i):
+            try:
+                results[i] = (connection.call_finish(result), None, time.monotonic() - started)
+            except GLib.Error as exc:
+                results[i] = (None, exc, time.monotonic() - started)
+        for i, c in enumerate(sent):
+            t.connection.call(t.name, c.path, c.interface, c.member, c.variant(), None, Gio.DBusCallFlags.NO_AUTO_START,
+                              int(CALL_LIMIT * 1000), None, done, i)
+        context = GLib.MainContext.default()
+        while len(results) < len(sent):  # each call ends by its answer or its time limit
+            context.iteration(True)
+        for i, c in enumerate(sent):
+            if not self.judge(c, *results[i]):
+                break
+        return len(sent)
 
     def test_x11_drops_and_selection_requests(self):
         """Drag-and-drop messages and selection requests from another X client, well formed and not: the viewer
