@@ -45,8 +45,8 @@ except (ImportError, ValueError) as exc:  # reported as a skip
 CALL_LIMIT = float(os.environ.get("ZORVANE_HOSTILE_CALL_LIMIT", "2"))
 # A fresh viewer after each crash or hang, up to this many; the table stops there.
 MAX_RESTARTS = 20
-# Failures listed in full; the rest are counted.
-MAX_LISTED = 30
+# Failures of each kind listed in full; the rest are counted.
+MAX_LISTED_KIND = 8
 REST_SECONDS = 2.0
 # Texts this short are tried at every offset.
 SHORT_TEXT = 40
@@ -116,6 +116,7 @@ GRANULARITIES = [0, 1, 2, 3, 4, 5, 99, U32_MAX]
 COORDINATES = [0, 1, 2, 3, 99, U32_MAX]
 INDICES = [-1, 0, 1, 3, 4, I32_MAX, I32_MIN]
 POINTS = [-1, 0, 400, I32_MAX, I32_MIN]
+SAMPLES = {"s": "x", "i": 1, "u": 1, "d": 1.0, "b": True, "as": ["x"]}  # a value of each simple type
 SWAPS = {"s": "", "d": 1.5, "x": 1, "b": True, "v": GLib.Variant("i", 1) if _GI_ERROR is None else None}
 
 
@@ -638,6 +639,9 @@ def property_cases(obj, props, listed, full):
             if access == "read":
                 cases.append(Case(path, PROPERTIES, "Set", "ssv", [iface, prop, gv("i", 0)], "Set read-only",
                                   expect="error"))
+                if t in SAMPLES:
+                    cases.append(Case(path, PROPERTIES, "Set", "ssv", [iface, prop, gv(t, SAMPLES[t])],
+                                      "Set read-only to its type", expect="error"))
         if full:
             cases.append(Case(path, PROPERTIES, "Get", "ss", [iface, "NoSuchProperty"], "Get unknown property",
                               expect="error"))
@@ -922,17 +926,18 @@ class HostileBus(harness.SessionTestCase):
         if not self.failures:
             return
         order = ["crash", "hang", "unanswered", "unclean exit", "busy", "page changed", "page changed on the screen",
-                 "no switch", "wrong answer", "answered, not refused", "refused", "gave up"]
+                 "tree changed", "no switch", "wrong answer", "answered, not refused", "refused", "gave up"]
         failures = sorted(self.failures, key=lambda f: order.index(f.kind) if f.kind in order else len(order))
         first = failures[0]
         lines = ["%d kinds of failure, %d failing calls; the first, of the gravest kind (%s):"
                  % (len(self.failures), sum(self.seen_keys.values()), first.kind), "    " + first.busctl, ""]
-        for f in failures[:MAX_LISTED]:
-            lines.append(str(f))
-        if len(failures) > MAX_LISTED:
-            lines.append("... and %d more kinds: %s" % (len(failures) - MAX_LISTED, ", ".join(
-                "%d %s" % (sum(1 for f in failures[MAX_LISTED:] if f.kind == k), k) for k in order
-                if any(f.kind == k for f in failures[MAX_LISTED:]))))
+        listed, rest = [], []
+        for f in failures:
+            (listed if sum(1 for g in listed if g.kind == f.kind) < MAX_LISTED_KIND else rest).append(f)
+        lines += [str(f) for f in listed]
+        if rest:
+            lines.append("... and %d more kinds: %s" % (len(rest), ", ".join(
+                "%d %s" % (sum(1 for f in rest if f.kind == k), k) for k in order if any(f.kind == k for f in rest))))
         for f in failures:
             if f.output:
                 lines += ["", "---- the viewer's output after %s ----" % (f.case or f.kind), f.output]
@@ -973,6 +978,7 @@ class HostileBus(harness.SessionTestCase):
             self.check_screen(where)
         self.check_geometry()
         self.check_actions()
+        self.check_tree()
         print("\n%d calls of %d in the table in %.1f s, %d fresh viewers" % (done, total, time.monotonic() - started,
                                                                            self.restarts), file=sys.stderr)
         self.print_outcomes()
@@ -1117,8 +1123,7 @@ class HostileBus(harness.SessionTestCase):
         """A valid call made as a case is: its faults recorded. Its unpacked reply, or None."""
         case = Case(path, interface, member, signature, args, tag)
         self.last_reply = None
-        if case.method() not in self.fatal_keys:
-            self.run_case(case)
+        self.run_case(case)
         return self.last_reply
 
     def check_geometry(self):
@@ -1188,6 +1193,23 @@ class HostileBus(harness.SessionTestCase):
                             "tab %d's centre finds %s by the screen's coordinates and %s by the window's"
                             % (k + 1, paths[0], paths[1]))
 
+    def check_tree(self):
+        """The tree reads as it did before the calls: the same objects, roles, interfaces and texts."""
+        t = self.target
+        try:
+            after = t._walk() or []
+        except GLib.Error as exc:
+            self.record("refused", None, "the tree could not be read again after the table: %s" % exc.message)
+            return
+        for was, now in zip(t.objects, after):
+            facts = ("path", "role", "interfaces", "text")
+            if any(was.get(f) != now.get(f) for f in facts):
+                self.record("tree changed", None, "%s was %s, now %s" % (
+                    was["path"], {f: was.get(f) for f in facts[1:]}, {f: now.get(f) for f in facts[1:]}))
+                return
+        if len(after) != len(t.objects):
+            self.record("tree changed", None, "%d objects, where there were %d" % (len(after), len(t.objects)))
+
     def check_actions(self):
         """The actions GetActions lists are the ones GetName names."""
         t = self.target
@@ -1197,7 +1219,7 @@ class HostileBus(harness.SessionTestCase):
                 got = self.ask(obj["path"], A + "Action", "GetName", "i", [i])
                 if got is not None and got[0] != name:
                     self.record("wrong answer", Case(obj["path"], A + "Action", "GetActions", "", [], "ordinary"),
-                                "action %d is %r here and %r to GetName" % (i, name, got))
+                                "action %d is %r here and %r to GetName" % (i, name, got[0]))
 
 
 def main():
