@@ -11,7 +11,11 @@ extremes, reversed ranges, every boundary, granularity and coordinate type and s
 Properties Get/GetAll/Set on every interface and property. Each call goes straight to the viewer's connection and
 has a time limit. It fails on a crash, an unanswered call, a sanitizer report, a page change no call should make,
 a reply that is plainly wrong, or a viewer that is busy afterwards; it names the first failing call as a busctl
-line. One viewer serves the table; a fresh one follows a crash or a hang, which is recorded.
+line. One viewer serves the table; a fresh one follows a crash or a hang, which is recorded. Then calls while
+clicks switch pages, one after another and all sent at once, and X drag-and-drop messages and selection requests.
+
+ZORVANE_HOSTILE_CALL_LIMIT sets each call's limit in seconds (2); ZORVANE_HOSTILE_SANITIZED=1 makes it fail unless
+the viewer runs with AddressSanitizer, as the sanitized suite sets.
 
 Exits 77 (CTest's skip code) when D-Bus, the AT-SPI bus or the Python bindings are missing, or when the e2e
 harness skips; where every test is required, fails naming them instead.
@@ -114,8 +118,8 @@ CHANGING = {"DoAction", "SelectChild", "DeselectChild", "DeselectSelectedChild",
 BOUNDARIES = [0, 1, 2, 3, 4, 5, 6, 7, 99, U32_MAX]
 GRANULARITIES = [0, 1, 2, 3, 4, 5, 99, U32_MAX]
 COORDINATES = [0, 1, 2, 3, 99, U32_MAX]
-INDICES = [-1, 0, 1, 3, 4, I32_MAX, I32_MIN]
-POINTS = [-1, 0, 400, I32_MAX, I32_MIN]
+INDICES = [0, -1, 1, 3, 4, I32_MAX, I32_MIN]
+POINTS = [0, -1, 400, I32_MAX, I32_MIN]
 SAMPLES = {"s": "x", "i": 1, "u": 1, "d": 1.0, "b": True, "as": ["x"]}  # a value of each simple type
 SWAPS = {"s": "", "d": 1.5, "x": 1, "b": True, "v": GLib.Variant("i", 1) if _GI_ERROR is None else None}
 
@@ -187,23 +191,14 @@ class Case:
 
 
 def busctl_value(t, value):
+    """A value as busctl's call takes it: a variant by its type, an array by its length."""
     if t == "v":
         return [value.get_type_string(), *busctl_value(value.get_type_string(), value.unpack())]
+    if t.startswith("a"):
+        return [len(value), *(w for item in value for w in busctl_value(t[1:], item))]
     if t == "b":
         return ["true" if value else "false"]
     return [value]
-
-
-def missing_requirements():
-    absent = buses.missing()
-    if shutil_which("busctl") is None:
-        absent.append("busctl (Debian: systemd), whose lines reproduce a failure")
-    return absent
-
-
-def shutil_which(name):
-    import shutil
-    return shutil.which(name)
 
 
 # --------------------------------------------------------------------------
@@ -401,22 +396,13 @@ def out_signatures(objects):
 
 
 def base_value(t, what, obj):
-    if t == "s":
-        return "Name"
-    if t == "b":
-        return False
-    if t == "d":
-        return 0.0
-    if t == "v":
-        return GLib.Variant("i", 0)
-    if what == "point":
-        return 0
-    return 0
+    """An argument's ordinary value: the first it is tried with."""
+    return values_for(t, what, obj)[0]
 
 
 def values_for(t, what, obj):
     """The values an argument is tried with, the first its ordinary one."""
-    if t in ("s",):
+    if t == "s":
         return ["Name", "", "\u0645" * 3, "x" * 4096]
     if t == "b":
         return [False, True]
@@ -756,7 +742,6 @@ class HostileBus(harness.SessionTestCase):
         self.seen_keys = {}
         self.fatal_keys = set()
         self.restarts = 0
-        self.crash_logs = []
         self.switching = False  # a click is switching pages: no call's page is checked
         self.outcomes = {}  # (expected, answered) -> calls
         self.slowest = 0.0
@@ -786,9 +771,8 @@ class HostileBus(harness.SessionTestCase):
         line = case.busctl(self.target.address, self.target.name) if case is not None else "(no one call)"
         self.failures.append(Failure(kind, case, detail, line, output))
 
-    def restart(self, why):
-        log = self.target.log()
-        self.crash_logs.append((why, log))
+    def restart(self):
+        """A fresh viewer in place of one that crashed or hangs."""
         self.target.viewer.kill()
         self.restarts += 1
         self.start()
@@ -863,7 +847,7 @@ class HostileBus(harness.SessionTestCase):
                         % (CALL_LIMIT, error.message, busy * 100 // (0.5 * os.sysconf("SC_CLK_TCK"))),
                         output=t.log()[-3000:])
         self.fatal_keys.add(case.method())
-        self.restart(str(case))
+        self.restart()
         return False
 
     def check_page(self, case):
@@ -1223,7 +1207,7 @@ class HostileBus(harness.SessionTestCase):
 
 
 def main():
-    missing = missing_requirements()
+    missing = buses.missing()
     if _GI_ERROR is not None:
         missing.append("python modules (%s)" % _GI_ERROR)
     harness.stand_aside(missing)
