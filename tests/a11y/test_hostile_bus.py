@@ -49,7 +49,7 @@ except (ImportError, ValueError) as exc:  # reported as a skip
 CALL_LIMIT = float(os.environ.get("ZORVANE_HOSTILE_CALL_LIMIT", "2"))
 # A fresh viewer after each crash or hang, up to this many; the table stops there.
 MAX_RESTARTS = 20
-# Failures of each kind listed in full; the rest are counted.
+# Failures of each kind listed in full (crashes, hangs and calls unanswered thrice as many); the rest are counted.
 MAX_LISTED_KIND = 8
 REST_SECONDS = 2.0
 # Texts this short are tried at every offset.
@@ -764,7 +764,7 @@ class HostileBus(harness.SessionTestCase):
         self.rest = self.target.rest
 
     def record(self, kind, case, detail, output=None):
-        key = case.key() if case is not None else (kind,)
+        key = (kind, *case.key()) if case is not None else (kind,)
         self.seen_keys[key] = self.seen_keys.get(key, 0) + 1
         if self.seen_keys[key] > 1:
             return
@@ -831,7 +831,7 @@ class HostileBus(harness.SessionTestCase):
             except subprocess.TimeoutExpired:
                 pass
             log = t.log()
-            summary = re.search(r"^SUMMARY: .*$", log, re.M)
+            summary = re.search(r"^SUMMARY: .*$|^.*runtime error: .*$", log, re.M)
             self.record("crash", case, "the viewer exited with code %s (%s)%s"
                         % (t.viewer.proc.returncode, error.message if error else "after the reply",
                            "\n    " + summary.group(0) if summary else ""),
@@ -917,7 +917,8 @@ class HostileBus(harness.SessionTestCase):
                  % (len(self.failures), sum(self.seen_keys.values()), first.kind), "    " + first.busctl, ""]
         listed, rest = [], []
         for f in failures:
-            (listed if sum(1 for g in listed if g.kind == f.kind) < MAX_LISTED_KIND else rest).append(f)
+            most = MAX_LISTED_KIND * (3 if f.kind in ("crash", "hang", "unanswered") else 1)
+            (listed if sum(1 for g in listed if g.kind == f.kind) < most else rest).append(f)
         lines += [str(f) for f in listed]
         if rest:
             lines.append("... and %d more kinds: %s" % (len(rest), ", ".join(
