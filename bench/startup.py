@@ -33,9 +33,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
+import buses  # noqa: E402  (its private session bus)
 import harness  # noqa: E402  (the e2e harness: Xvfb, openbox, a clean environment)
 
-from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+from Xlib import X, error as xerror  # noqa: E402
 from Xlib.ext import damage  # noqa: E402
 from Xlib.protocol import event as xevent  # noqa: E402
 
@@ -48,19 +49,16 @@ SCREEN = (2800, 1600)
 
 
 class Watcher:
-    """A connection of its own that sees top-level windows being created and painted."""
+    """Sees top-level windows being created and painted, through the session's connection."""
 
-    def __init__(self, name):
+    def __init__(self, session):
         self.ratio = 1.0
-        self.d = xdisplay.Display(name)
-        self.root = self.d.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.x, self.d = session, session.d
+        # Beside the session's own StructureNotifyMask.
+        session.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
         self.has_damage = self.d.has_extension("DAMAGE")
         if self.has_damage:
             self.d.damage_query_version()
-        self.pid_atom = self.d.intern_atom("_NET_WM_PID")
-        self.protocols = self.d.intern_atom("WM_PROTOCOLS")
-        self.delete = self.d.intern_atom("WM_DELETE_WINDOW")
         self.d.sync()
 
     def drain(self):
@@ -73,11 +71,7 @@ class Watcher:
         return created
 
     def pid_of(self, wid):
-        try:
-            p = self.d.create_resource_object("window", wid).get_full_property(self.pid_atom, X.AnyPropertyType)
-        except xerror.XError:
-            return None
-        return p.value[0] if p is not None and len(p.value) else None
+        return (self.x.prop(self.x.window(wid), "_NET_WM_PID") or [None])[0]
 
     def fits(self, width, height):
         """Whether a window of this size in device pixels is the client area at the current ratio."""
@@ -101,7 +95,7 @@ class Watcher:
         for wid in list(candidates):
             if self.pid_of(wid) != proc.pid:
                 continue
-            w = self.d.create_resource_object("window", wid)
+            w = self.x.window(wid)
             try:
                 g = w.get_geometry()
             except xerror.XError:
@@ -132,8 +126,8 @@ class Watcher:
             self.wait(0.002)
 
     def close(self, win):
-        msg = xevent.ClientMessage(window=win, client_type=self.protocols,
-                                   data=(32, [self.delete, X.CurrentTime, 0, 0, 0]))
+        msg = xevent.ClientMessage(window=win, client_type=self.x.atom("WM_PROTOCOLS"),
+                                   data=(32, [self.x.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
         win.send_event(msg, event_mask=0)
         self.d.sync()
 
@@ -160,27 +154,6 @@ def run_once(watcher, env, binary):
         if proc.returncode is None:
             proc.kill()
             proc.wait()
-
-
-def start_session_bus(session):
-    """A private session bus with no services, as on a desktop where no screen reader runs.
-
-    Without one, every Qt program's accessibility bridge has libdbus try to launch a bus.
-    """
-    daemon = shutil.which("dbus-daemon")
-    if daemon is None:
-        return None
-    path = os.path.join(session.tmp, "bus")
-    config = os.path.join(session.tmp, "bus.conf")
-    with open(config, "w") as f:
-        f.write("<busconfig><type>session</type><listen>unix:path=%s</listen>"
-                '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
-                '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n' % path)
-    bus = subprocess.Popen([daemon, "--config-file=" + config, "--nofork", "--print-address"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    bus.stdout.readline()  # the address: the bus is ready
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path
-    return bus
 
 
 def stripped_size(binary):
@@ -250,8 +223,11 @@ def main():
     session = harness.XSession(*SCREEN)
     bus = None
     try:
-        bus = start_session_bus(session)
-        watcher = Watcher(session.display_name)
+        # A private session bus with no services, as on a desktop where no screen reader runs; without one, every
+        # Qt program's accessibility bridge has libdbus try to launch a bus.
+        if shutil.which("dbus-daemon"):
+            bus = buses.SessionBus(session, services=False)
+        watcher = Watcher(session)
         session.park_pointer()
         if args.instructions:
             with tempfile.TemporaryDirectory() as tmp:
@@ -280,8 +256,7 @@ def main():
                              peak / 1024), flush=True)
     finally:
         if bus is not None:
-            bus.terminate()
-            bus.wait()
+            bus.close()
         session.close()
 
     print()

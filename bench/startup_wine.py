@@ -34,7 +34,6 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 import harness  # noqa: E402
 from startup import Watcher  # noqa: E402
-from Xlib import X, error as xerror  # noqa: E402
 
 TIMEOUT = 120.0
 SCREEN = (2800, 1600)
@@ -44,24 +43,11 @@ CAPTION = harness.CAPTION
 class WineWatcher(Watcher):
     """Finds the window by its caption (Wine's process ids are its own) and looks at the page's centre in it."""
 
-    def caption_of(self, wid):
-        try:
-            w = self.d.create_resource_object("window", wid)
-            p = w.get_full_property(self.d.intern_atom("_NET_WM_NAME"), X.AnyPropertyType)
-        except xerror.XError:
-            return None
-        return bytes(p.value).decode("utf-8", "replace") if p is not None else None
-
-    def viewable(self, wid):
-        try:
-            return self.d.create_resource_object("window", wid).get_attributes().map_state == X.IsViewable
-        except xerror.XError:
-            return False
-
     def find(self, proc, candidates):
         for wid in candidates:
-            if self.caption_of(wid) == CAPTION:
-                return self.d.create_resource_object("window", wid)
+            w = self.x.window(wid)
+            if self.x.text_prop(w, "_NET_WM_NAME") == CAPTION:
+                return w
         return None
 
 
@@ -80,30 +66,20 @@ class Prefix(harness.WinePrefix):
         self.idle.wait(60)
 
 
-def client_offset(watcher, env, exe, facts):
+def client_offset(watcher, prefix, exe, facts):
     """Where the client area starts in the program's window, in device pixels."""
-    proc = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    proc = subprocess.Popen(["wine", exe], env=prefix.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
-        deadline = time.monotonic() + TIMEOUT
         # Asked only once the window shows: a Windows program started beside one still starting can hang.
-        candidates = []
-        while not any(watcher.caption_of(wid) == CAPTION and watcher.viewable(wid) for wid in candidates):
-            if time.monotonic() > deadline:
-                raise RuntimeError("no window of %s" % exe)
-            candidates += watcher.drain()
-            watcher.wait(0.05)
-        while True:
-            run = subprocess.run(["wine", facts], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                 timeout=TIMEOUT)
-            rects = dict(line.split(": ", 1) for line in run.stdout.splitlines() if ": " in line)
-            if run.returncode == 0 and "client" in rects:
-                outer = [int(v) for v in rects["outer"].split()]
-                client = [int(v) for v in rects["client"].split()]
-                return client[0] - outer[0], client[1] - outer[1]
-            if time.monotonic() > deadline:
-                raise RuntimeError("no window of %s found by %s" % (exe, facts))
-            time.sleep(0.2)
+        harness.poll(lambda: harness.captioned_window(watcher.x, proc, lambda: "(not kept)"), TIMEOUT,
+                     "a window of %s" % exe)
+
+        def rects():
+            found = prefix.window_facts(facts)
+            return found if found and "client" in found else None
+        rects = harness.poll(rects, TIMEOUT, "the window of %s found by %s" % (exe, facts), interval=0.2)
+        return rects["client"][0] - rects["outer"][0], rects["client"][1] - rects["outer"][1]
     finally:
         proc.kill()
         proc.wait()
@@ -152,14 +128,14 @@ def main():
     session = harness.XSession(*SCREEN)
     prefixes = {}
     try:
-        watcher = WineWatcher(session.display_name)
+        watcher = WineWatcher(session)
         session.park_pointer()
         offsets = {}
         for dpi in dpis:
             prefixes[dpi] = Prefix(session, dpi)
             watcher.ratio = dpi / 96
             for name in names:
-                offsets[dpi, name] = client_offset(watcher, prefixes[dpi].env, programs[name], facts)
+                offsets[dpi, name] = client_offset(watcher, prefixes[dpi], programs[name], facts)
                 print("%s at %d dpi: client area at %s in its window" % (name, dpi, offsets[dpi, name]), flush=True)
         watcher.drain()
 

@@ -70,16 +70,16 @@ def _group_members(pgid):
     return members
 
 
-class AccessibilityBus:
-    """A session bus, and the accessibility bus launched from it, in one process group of their own.
+class SessionBus:
+    """A private session bus in a process group of its own; sets DBUS_SESSION_BUS_ADDRESS in the session's environment.
 
-    Whatever the buses start (the accessibility bus daemon, the registry)
-    stays in that group, so it can be ended, or frozen, as a whole. Sets
-    DBUS_SESSION_BUS_ADDRESS in the session's environment.
+    Whatever the bus starts stays in that group, so it can be ended, or frozen, as a whole. With services=False it
+    starts nothing on demand (the desktop's service files are left out): a desktop where no screen reader runs.
     """
 
-    def __init__(self, session):
+    def __init__(self, session, services=True):
         self.x = session
+        self.services = services
         self.log_path = os.path.join(session.tmp, "dbus-%d.log" % time.monotonic_ns())
         self.log = open(self.log_path, "w")
         self.pgid = None
@@ -111,9 +111,17 @@ class AccessibilityBus:
         env = self.x.env
         for name in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_PID", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE"):
             env.pop(name, None)
+        config = "--session"
+        if not self.services:
+            path = os.path.join(self.x.tmp, "bus-%d.conf" % time.monotonic_ns())
+            with open(path, "w") as f:
+                f.write('<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>'
+                        '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                        '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n' % self.x.tmp)
+            config = "--config-file=" + path
         read_end, write_end = os.pipe()
         try:
-            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+            daemon = self._spawn(["dbus-daemon", config, "--nofork", "--nopidfile",
                                   "--address=unix:dir=" + self.x.tmp, "--print-address=%d" % write_end],
                                  env, pass_fds=(write_end,))
             os.close(write_end)
@@ -136,6 +144,61 @@ class AccessibilityBus:
                                  % (daemon.poll(), harness._tail(self.log_path)))
         self.address = address.decode()
         env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+
+    def freeze(self):
+        """Stops every process of the bus and what it started: connections stay open, nothing is answered."""
+        os.killpg(self.pgid, signal.SIGSTOP)
+        self.frozen = True
+
+    def thaw(self):
+        if self.frozen:
+            os.killpg(self.pgid, signal.SIGCONT)
+            self.frozen = False
+
+    def close(self, grace=5.0):
+        if self.log.closed:
+            return
+        self.thaw()
+        if self.connection is not None:
+            try:
+                self.connection.close_sync(None)
+            except GLib.Error:
+                pass
+            self.connection = None
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if self.pgid is not None:
+            # What the bus started (the accessibility bus daemon, the registry) is not our child.
+            deadline = time.monotonic() + grace
+            sig = signal.SIGTERM
+            while _group_members(self.pgid):
+                if time.monotonic() > deadline:
+                    sig = signal.SIGKILL
+                try:
+                    os.killpg(self.pgid, sig)
+                except ProcessLookupError:
+                    break
+                time.sleep(0.05)
+        self.log.close()
+
+
+class AccessibilityBus(SessionBus):
+    """A session bus, and the accessibility bus launched from it, in one process group of their own.
+
+    Whatever the buses start (the accessibility bus daemon, the registry) stays in that group, so it can be ended,
+    or frozen, as a whole.
+    """
+
+    def _start(self):
+        super()._start()
+        env = self.x.env
         # Qt offers AT-SPI only when told that an assistive technology listens.
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.launcher = self._spawn([find_libexec("at-spi-bus-launcher"), "--launch-immediately", "--a11y=1"], env)
@@ -183,49 +246,6 @@ class AccessibilityBus:
                 except GLib.Error:
                     pass  # gone meanwhile
         return pids
-
-    def freeze(self):
-        """Stops every process of both buses: connections stay open, nothing is answered."""
-        os.killpg(self.pgid, signal.SIGSTOP)
-        self.frozen = True
-
-    def thaw(self):
-        if self.frozen:
-            os.killpg(self.pgid, signal.SIGCONT)
-            self.frozen = False
-
-    def close(self, grace=5.0):
-        if self.log.closed:
-            return
-        self.thaw()
-        if self.connection is not None:
-            try:
-                self.connection.close_sync(None)
-            except GLib.Error:
-                pass
-            self.connection = None
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-        for proc in reversed(self.procs):
-            try:
-                proc.wait(grace)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-        if self.pgid is not None:
-            # The accessibility bus daemon and the registry are not our children.
-            deadline = time.monotonic() + grace
-            sig = signal.SIGTERM
-            while _group_members(self.pgid):
-                if time.monotonic() > deadline:
-                    sig = signal.SIGKILL
-                try:
-                    os.killpg(self.pgid, sig)
-                except ProcessLookupError:
-                    break
-                time.sleep(0.05)
-        self.log.close()
 
 
 class SilentBus:

@@ -570,6 +570,16 @@ class Viewer:
         poll(steady, timeout, "the page to stop changing", interval=0.05)
         return shots[-1]
 
+    def steady_client(self, timeout=APPEAR_TIMEOUT):
+        """The client area once three grabs in a row, 0.1 s apart, agree: the strip's fades have ended too."""
+        shots = []
+        def same():
+            self.settle()
+            shots.append(self.client_image())
+            return len(shots) >= 3 and all(same_image(s, shots[-1]) for s in shots[-3:])
+        poll(same, timeout, "the window to stop changing", interval=0.1)
+        return shots[-1]
+
     def page_references(self):
         """(page shown at start, [page of each tab]), the latter by left-clicking each tab."""
         start = self.steady_page()

@@ -69,19 +69,8 @@ class Fitted:
         for k in (1, 2, 3, 0):
             viewer.click(*self.tab_point(k))
             self.x.park_pointer()
-            shots[k] = self.steady(viewer)
+            shots[k] = viewer.steady_client()
         return shots
-
-    @staticmethod
-    def steady(viewer):
-        shots = []
-
-        def same():
-            viewer.settle()
-            shots.append(viewer.client_image())
-            return len(shots) >= 3 and all(harness.same_image(s, shots[-1]) for s in shots[-3:])
-        harness.poll(same, harness.APPEAR_TIMEOUT, "the window to stop changing", interval=0.1)
-        return shots[-1]
 
     def test_whole_inside_the_work_area_at_the_ratio(self):
         work = self.x.work_area()
