@@ -27,8 +27,27 @@ using zh::a11y::BridgeKind;
 
 namespace {
 
-BridgeKind g_rules = BridgeKind::AtSpi;
-void (*g_observe)(QAccessibleEvent*) = nullptr;
+// The rules the accessibles are made with, and who else hears of a switch: the application's, set by
+// installAccessibility and read as each pager's accessible is made.
+class ScreenReaderLayer : public QObject
+{
+public:
+    explicit ScreenReaderLayer(QObject* application)
+        : QObject(application)
+    {
+        setObjectName(QStringLiteral("zorvane-screen-reader-layer"));
+    }
+
+    static ScreenReaderLayer* of(const QObject* application)
+    {
+        return application ? application->findChild<ScreenReaderLayer*>(
+                   QStringLiteral("zorvane-screen-reader-layer"), Qt::FindDirectChildrenOnly)
+                           : nullptr;
+    }
+
+    BridgeKind rules = BridgeKind::AtSpi;
+    void (*observe)(QAccessibleEvent*) = nullptr;
+};
 
 QRect globalRect(const QWidget* parent, const QRect& box)
 {
@@ -328,9 +347,10 @@ public:
 class AccessibleTab : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    AccessibleTab(TAdvOfficePager* pager, int index)
+    AccessibleTab(TAdvOfficePager* pager, int index, BridgeKind rules)
         : m_pager(pager)
         , m_index(index)
+        , m_rules(rules)
     { }
 
     TAdvOfficePage* page() const { return m_pager->page(m_index); }
@@ -371,7 +391,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
-        const zh::a11y::TabFacts facts = zh::a11y::tabFacts(g_rules, m_index, m_pager->activePageIndex());
+        const zh::a11y::TabFacts facts = zh::a11y::tabFacts(m_rules, m_index, m_pager->activePageIndex());
         QAccessible::State s;
         s.selectable = true;
         s.selected = facts.selected;
@@ -400,6 +420,7 @@ public:
 private:
     QPointer<TAdvOfficePager> m_pager;
     int m_index;
+    BridgeKind m_rules;
 };
 
 // A page as the content of its tab: showing only while shown, listing its text blocks and meaningful pictures.
@@ -456,22 +477,23 @@ public:
 class AccessiblePager : public QAccessibleWidget, public AccessibleSelection
 {
 public:
-    explicit AccessiblePager(TAdvOfficePager* pager)
+    AccessiblePager(TAdvOfficePager* pager, BridgeKind rules, void (*observe)(QAccessibleEvent*))
         : QAccessibleWidget(pager, QAccessible::PageTabList)
     {
         for (int k = 0; k < pager->pageCount(); ++k) {
-            auto* tab = new AccessibleTab(pager, k);
+            auto* tab = new AccessibleTab(pager, k, rules);
             m_tabs.push_back(QAccessible::registerAccessibleInterface(tab));
         }
         // This interface may go before the pager does, so it ends what it connected itself.
-        m_switches = QObject::connect(pager, &TAdvOfficePager::pageSwitched, pager, [this](int previous, int current) {
-            for (const zh::a11y::TabEvent& e : zh::a11y::switchEvents(g_rules, previous, current)) {
-                QAccessibleEvent event(child(e.tab), e.type);
-                QAccessible::updateAccessibility(&event);
-                if (g_observe)
-                    g_observe(&event);
-            }
-        });
+        m_switches = QObject::connect(
+            pager, &TAdvOfficePager::pageSwitched, pager, [this, rules, observe](int previous, int current) {
+                for (const zh::a11y::TabEvent& e : zh::a11y::switchEvents(rules, previous, current)) {
+                    QAccessibleEvent event(child(e.tab), e.type);
+                    QAccessible::updateAccessibility(&event);
+                    if (observe)
+                        observe(&event);
+                }
+            });
     }
     ~AccessiblePager() override
     {
@@ -547,8 +569,10 @@ QAccessibleInterface* factory(const QString&, QObject* object)
         return new AccessibleImage(image);
     if (auto* page = qobject_cast<TAdvOfficePage*>(object))
         return new AccessiblePanel(page);
-    if (auto* pager = qobject_cast<TAdvOfficePager*>(object))
-        return new AccessiblePager(pager);
+    if (auto* pager = qobject_cast<TAdvOfficePager*>(object)) {
+        const ScreenReaderLayer* layer = ScreenReaderLayer::of(qApp);
+        return new AccessiblePager(pager, layer ? layer->rules : BridgeKind::AtSpi, layer ? layer->observe : nullptr);
+    }
     if (auto* form = qobject_cast<TForm*>(object))
         return new AccessibleForm(form);
     return nullptr;
@@ -577,8 +601,11 @@ void installAccessibility()
 
 void installAccessibility(BridgeKind rules, void (*observe)(QAccessibleEvent*))
 {
-    g_rules = rules;
-    g_observe = observe;
+    ScreenReaderLayer* layer = ScreenReaderLayer::of(qApp);
+    if (!layer)
+        layer = new ScreenReaderLayer(qApp);
+    layer->rules = rules;
+    layer->observe = observe;
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         installBridgeGaps();

@@ -20,14 +20,16 @@ void prepare();
 
 // Before the application object exists, after prepare(): the density the window is drawn at and its place, from
 // what the desktop reports about the monitor it opens on (`place` and `client` as laid out), so that away from
-// 96 DPI it opens whole inside the work area. Qt scaling the user set stands.
-void fitWindow(QPoint place, QSize client);
+// 96 DPI it opens whole inside the work area. Qt scaling the user set stands. Returns where the window goes: `place`,
+// or where the fit moved it.
+QPoint fitWindow(QPoint place, QSize client);
 
 // The one line to print when the window system cannot be reached.
 QString windowSystemUnavailable();
 
-// Once the window exists, before it is shown: what it may ask of the window manager, and the place fitWindow chose.
-void decorate(QWidget& window);
+// Once the window exists, before it is shown: what it may ask of the window manager, and `place`, the one fitWindow
+// chose.
+void decorate(QWidget& window, QPoint place);
 
 // Once the application object exists: keeps what other processes send from holding the window back or reshaping
 // it. An accessibility bus that prepare() kept from Qt because it did not answer is joined once it does; a window

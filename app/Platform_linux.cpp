@@ -49,9 +49,6 @@ enum : uint32_t { DecorBorder = 2, DecorTitle = 8 };
 constexpr uint32_t kMotifHints[5]
     = {FlagFunctions | FlagDecorations, FuncMove | FuncClose, DecorBorder | DecorTitle, 0, 0};
 
-// Where the window goes once it exists, when fitWindow moved it from the design's place.
-std::optional<QPoint> fittedPlace;
-
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 template <typename T> Reply<T> reply(T* answer)
@@ -566,19 +563,19 @@ void prepare()
     holdBackSilentAccessibilityBus();
 }
 
-void fitWindow(QPoint place, QSize client)
+QPoint fitWindow(QPoint place, QSize client)
 {
     // Under X11 only, where the window keeps the place it asks for; a user's own Qt scaling stands.
     if (!isSet("DISPLAY") || !qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb")).startsWith(u"xcb"))
-        return;
+        return place;
     for (const char* setting : WindowFit::kUserScaleSettings) {
         if (isSet(setting))
-            return;
+            return place;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return;
+        return place;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     // Xft.dpi holds for every screen of the display alike, so Qt's global factor sets the one density on all of
@@ -590,10 +587,10 @@ void fitWindow(QPoint place, QSize client)
         const WindowFit::Fit fit = WindowFit::fit(monitor, {place, client, frameExtents(connection, screen)});
         if (!qFuzzyCompare(fit.ratio, native))
             qputenv("QT_SCALE_FACTOR", WindowFit::globalFactor(fit.ratio, native));
-        if (fit.place != place)
-            fittedPlace = fit.place;
+        place = fit.place;
     }
     xcb_disconnect(connection);
+    return place;
 }
 
 QString windowSystemUnavailable()
@@ -604,14 +601,14 @@ QString windowSystemUnavailable()
     return QStringLiteral("cannot open a display: DISPLAY is not set");
 }
 
-void decorate(QWidget& window)
+void decorate(QWidget& window, QPoint place)
 {
     // Only on X11 itself: other platforms (Wayland, offscreen) may answer the interface without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    if (fittedPlace)
-        window.move(*fittedPlace);
+    if (window.pos() != place)
+        window.move(place);
     xcb_connection_t* connection = x11->connection();
     const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
     if (motif == XCB_ATOM_NONE)

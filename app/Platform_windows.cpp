@@ -29,9 +29,6 @@ namespace {
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_APPWINDOW;
 
-// Where the window goes once it exists, when fitWindow moved it from the design's place.
-std::optional<QPoint> fittedPlace;
-
 QRect toQRect(const RECT& r)
 {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -68,12 +65,12 @@ namespace Platform {
 
 void prepare() { }
 
-void fitWindow(QPoint place, QSize client)
+QPoint fitWindow(QPoint place, QSize client)
 {
     // A user's own Qt scaling stands.
     for (const char* setting : WindowFit::kUserScaleSettings) {
         if (qEnvironmentVariableIsSet(setting))
-            return;
+            return place;
     }
     // The monitor the design's place lies on: the program is per-monitor aware from its manifest on, so what
     // Windows reports here is in the monitor's own pixels.
@@ -82,10 +79,10 @@ void fitWindow(QPoint place, QSize client)
     info.cbSize = sizeof info;
     UINT dpiX = 96, dpiY = 96;
     if (!handle || !GetMonitorInfoW(handle, &info) || FAILED(GetDpiForMonitor(handle, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)))
-        return;
+        return place;
     const qreal native = dpiX / 96.0;
     if (qFuzzyCompare(native, 1))
-        return;
+        return place;
     // The frame Windows draws at the monitor's density, whatever density Qt draws the client area at.
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectExForDpi(&frame, kStyle, false, kExStyle, dpiX);
@@ -100,8 +97,7 @@ void fitWindow(QPoint place, QSize client)
             ratios.push_back(monitor == handle ? fit.ratio : monitorScale(monitor));
         qputenv("QT_SCREEN_SCALE_FACTORS", WindowFit::screenFactors(ratios));
     }
-    if (fit.place != place)
-        fittedPlace = fit.place;
+    return fit.place;
 }
 
 QString windowSystemUnavailable()
@@ -109,13 +105,11 @@ QString windowSystemUnavailable()
     return QStringLiteral("cannot start the windowing system");
 }
 
-void decorate(QWidget& window)
+void decorate(QWidget& window, QPoint place)
 {
     // A tool window's caption, a close button only, and a frame that does not resize. New flags make a new
     // window, which keeps its place only when told again.
-    if (fittedPlace)
-        window.move(*fittedPlace);
-    const QPoint place = window.pos();
+    window.move(place);
     window.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     // Qt takes a tool window for a secondary one that leaves the application running when closed; this one is the

@@ -21,7 +21,7 @@ int main(int, char**)
     int argc = 1;
     Platform::isolateFonts();
     Platform::prepare();
-    Platform::fitWindow(TForm1::DesignedPlace, PagerSize);
+    const QPoint place = Platform::fitWindow(TForm1::DesignedPlace, PagerSize);
 
     StartupMessages messages(Platform::windowSystemUnavailable);
     QApplication app(argc, argv);
@@ -33,7 +33,7 @@ int main(int, char**)
     Platform::guardInputs();
 
     TForm1 form;
-    Platform::decorate(form);
+    Platform::decorate(form, place);
     form.show();
     app.exec();
     return 0;
