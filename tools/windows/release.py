@@ -15,6 +15,7 @@ import datetime
 import io
 import json
 import lzma
+import os
 import shutil
 import subprocess
 import sys
@@ -35,28 +36,28 @@ def cmake_cache(build, name):
     raise SystemExit(f'release.py: {build} has no {name} in its CMakeCache.txt: not a configured build folder')
 
 
+def fixed_tar(folder, members, epoch, transform=None):
+    """GNU tar's archive of `members` (paths below `folder`) in a fixed form: members in name order, one time stamp,
+    no owner, plain modes (folders and executables 0755, the rest 0644)."""
+    argv = ['tar', '--create', '--file=-', '--format=gnu', '--sort=name', f'--mtime=@{epoch}', '--owner=0',
+            '--group=0', '--numeric-owner', '--mode=u=rwX,go=rX', f'--directory={folder}']
+    if transform:
+        argv.append(f'--transform={transform}')
+    run = subprocess.run([*argv, '--', *members], capture_output=True, env=dict(os.environ, LC_ALL='C'))
+    if run.returncode != 0 or not run.stdout:
+        raise SystemExit(f'release.py: tar made no archive of {folder}:\n{run.stderr.decode(errors="replace")}')
+    return run.stdout
+
+
 def normalised_tar(raw, epoch):
-    """CPack's archive again, in a fixed form: members in name order, one time stamp, no owner, plain modes."""
-    out = io.BytesIO()
-    with tarfile.open(fileobj=io.BytesIO(raw), mode='r:xz') as source, \
-            tarfile.open(fileobj=out, mode='w', format=tarfile.GNU_FORMAT) as target:
-        for member in sorted(source.getmembers(), key=lambda m: m.name):
-            info = tarfile.TarInfo(member.name)
-            info.mtime = epoch
-            info.uid = info.gid = 0
-            info.uname = info.gname = ''
-            if member.isdir():
-                info.type, info.mode = tarfile.DIRTYPE, 0o755
-                target.addfile(info)
-            elif member.issym():
-                info.type, info.mode, info.linkname = tarfile.SYMTYPE, 0o777, member.linkname
-                target.addfile(info)
-            else:
-                info.mode = 0o755 if member.mode & 0o111 else 0o644
-                data = source.extractfile(member).read()
-                info.size = len(data)
-                target.addfile(info, io.BytesIO(data))
-    return lzma.compress(out.getvalue(), format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64, preset=9)
+    """CPack's archive again, in a fixed form, xz-compressed."""
+    with tempfile.TemporaryDirectory() as scratch:
+        run = subprocess.run(['tar', '--extract', '--xz', '--file=-', f'--directory={scratch}'], input=raw,
+                             capture_output=True, env=dict(os.environ, LC_ALL='C'))
+        if run.returncode != 0:
+            raise SystemExit(f'release.py: tar could not unpack CPack\'s archive:\n{run.stderr.decode(errors="replace")}')
+        data = fixed_tar(scratch, sorted(p.name for p in Path(scratch).iterdir()), epoch)
+    return lzma.compress(data, format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64, preset=9)
 
 
 def source_archive(build, out):
@@ -108,12 +109,8 @@ def qt_source_archive(prefix, version, out, epoch):
         raise SystemExit(f'release.py: {prefix} lacks what Qt\'s source archive is made of: {", ".join(missing)} '
                          '(tools/windows/build-qt.sh keeps the source package and the build record there)')
     target = out / f'{top}.tar'
-    with tarfile.open(target, 'w', format=tarfile.GNU_FORMAT) as tar:
-        for path in wanted:
-            info = tarfile.TarInfo(f'{top}/{path.parent.name}/{path.name}')
-            info.mtime, info.mode, info.size = epoch, 0o644, path.stat().st_size
-            with path.open('rb') as f:
-                tar.addfile(info, f)
+    target.write_bytes(fixed_tar(prefix, [str(p.relative_to(prefix)) for p in wanted], epoch,
+                                 transform=f's,^,{top}/,'))
     return target
 
 
