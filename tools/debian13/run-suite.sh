@@ -139,8 +139,13 @@ if [ -n "${CI:-}" ]; then
   root_env+=("CI=$CI")
 fi
 
-step "packages (tools/install-deps.sh)"
-in_root bash "$tree/tools/install-deps.sh"
+# With a Windows build to test, also what runs it: Wine 10 and the MinGW-w64 its UI Automation client is built with.
+deps=()
+for setting in "${settings[@]}"; do
+  case $setting in -DZORVANE_WINDOWS_BUILD=?*) deps=(--windows) ;; esac
+done
+step "packages (tools/install-deps.sh ${deps[*]})"
+in_root bash "$tree/tools/install-deps.sh" "${deps[@]}"
 took "packages"
 
 step "suite (tools/run-tests.sh $build ${settings[*]})"
