@@ -6,6 +6,7 @@
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure
 // prints its seed and the shortest list of events found that still breaks the rule.
 
+#include "Design.h"
 #include "PageDescription.h"
 #include "PagerGeometry.h"
 #include "TAdvOfficePager.h"
@@ -393,10 +394,9 @@ public:
     }
 
     const Coverage& coverage() const { return m_coverage; }
-
-private:
     TAdvOfficePager* pager() const { return m_form->AdvOfficePager1; }
 
+private:
     void record(int selected, int selectedBefore, const Step& s)
     {
         Coverage& c = m_coverage;
@@ -593,6 +593,45 @@ class FuzzWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // A button held from a gap in the strip carries the pointer down onto the page, into the rows that a tab's
+    // rectangle reaches below the band. The pager still gets the pointer there (the grab), but the page covers
+    // those rows: a second button pressed there selects nothing, and no tab is hot.
+    void pageRowsBelowATabAreNoTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("row");
+        for (int k = 1; k < HelpTabCount; ++k) {
+            QTest::addRow("tab %d, the page's first row", k) << k << design::pageBox().top();
+            QTest::addRow("tab %d, the tab's last row", k) << k << design::tabsTop() + design::stripHeight() - 1;
+        }
+    }
+    void pageRowsBelowATabAreNoTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, row);
+        const QRect designedTab(design::tabLeft(tab), design::tabsTop(), design::tabWidth(), design::stripHeight());
+        const QPoint gap(design::tabLeft(tab) - 2, design::stripHeight() / 2);
+        const QPoint below(designedTab.center().x(), row);
+        QVERIFY(designedTab.contains(below) && design::pageBox().contains(below));
+
+        Session session;
+        const auto step = [](Step::Kind kind, QPoint pos = {}, Qt::MouseButton button = Qt::NoButton) {
+            Step s;
+            s.kind = kind;
+            s.pos = pos;
+            s.button = button;
+            return s;
+        };
+        for (const Step& s : {step(Step::Move, gap), step(Step::Press, {}, Qt::LeftButton), step(Step::Move, below),
+                 step(Step::Press, {}, Qt::RightButton)}) {
+            if (const auto broken = session.apply(s))
+                QFAIL(qPrintable(*broken));
+        }
+        QCOMPARE(session.pager()->activePageIndex(), 0);
+        QCOMPARE(session.pager()->stripState().hot(), -1);
+        QCOMPARE(session.pager()->stripState().pressed(), -1);
+    }
+
     void randomInputKeepsTheRules()
     {
         const quint64 seed = seedFromEnvironment();
