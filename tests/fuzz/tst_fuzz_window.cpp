@@ -632,6 +632,44 @@ private slots:
         QCOMPARE(session.pager()->stripState().pressed(), -1);
     }
 
+    // Shortest lists the random runs found (seeds 4 and 5): a button held on a page, the pointer carried over
+    // the strip, a second button pressed there. The strip must neither take that press nor lose the pointer
+    // when the grab ends over a tab.
+    void chordedPressesFromAPage_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("grab ends on a tab")
+            << "move 22,208; press L; move 387,25; press R; release R; move 5,4; release L; move 5,4";
+        QTest::newRow("grab ends on the page") << "move 387,25; press L; rest 700; move 375,590; press R; move 6,14; "
+                                                  "press L; move 314,21; press M; wait 356; release R; move 34,82; "
+                                                  "release L; release M";
+    }
+    void chordedPressesFromAPage()
+    {
+        QFETCH(QString, script);
+        std::vector<Step> steps;
+        for (const QString& item : script.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList w = item.split(u' ', Qt::SkipEmptyParts);
+            Step s;
+            const auto button = [](const QString& b) {
+                return b == u"L" ? Qt::LeftButton : b == u"R" ? Qt::RightButton : Qt::MiddleButton;
+            };
+            if (w[0] == u"move") {
+                s.kind = Step::Move;
+                s.pos = QPoint(w[1].section(u',', 0, 0).toInt(), w[1].section(u',', 1, 1).toInt());
+            } else if (w[0] == u"press" || w[0] == u"release") {
+                s.kind = w[0] == u"press" ? Step::Press : Step::Release;
+                s.button = button(w[1]);
+            } else {
+                s.kind = w[0] == u"rest" ? Step::Rest : Step::Wait;
+                s.ms = w[1].toInt();
+            }
+            steps.push_back(s);
+        }
+        if (const auto failure = replay(steps))
+            QFAIL(qPrintable(QStringLiteral("after %1: %2").arg(describe(steps[failure->step]), failure->rule)));
+    }
+
     void randomInputKeepsTheRules()
     {
         const quint64 seed = seedFromEnvironment();
