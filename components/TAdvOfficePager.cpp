@@ -73,6 +73,26 @@ void TAdvOfficePage::paintEvent(QPaintEvent*)
         painter, size(), m_pageAppearance, selected ? std::optional(pageJoin(pager->activePageIndex())) : std::nullopt);
 }
 
+void TAdvOfficePage::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TAdvOfficePage::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TAdvOfficePage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TAdvOfficePage::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 TAdvOfficePager::TAdvOfficePager(QWidget* parent, const QString& name, const QRect& box)
     : QWidget(parent)
     , m_state(0, box.width())
@@ -179,6 +199,15 @@ bool TAdvOfficePager::eventFilter(QObject* watched, QEvent* event)
     // A page is a window of its own to the pointer: moving onto it leaves the pager.
     if (event->type() == QEvent::Enter && watched->parent() == this)
         apply(m_state.pointerLeft());
+    // A page's grab ends where the pointer now is. Over the strip that brings the pager no move (Qt sends the
+    // enter to no widget, the pager being the page's parent), so the release tells it.
+    if (event->type() == QEvent::MouseButtonRelease && watched->parent() == this
+        && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+        const QPoint at
+            = static_cast<QWidget*>(watched)->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (rect().contains(at) && !pageRect(size()).contains(at))
+            apply(m_state.pointerMoved(at));
+    }
     if (event->type() == QEvent::Leave && watched == window())
         apply(m_state.pointerLeft());
     return QWidget::eventFilter(watched, event);

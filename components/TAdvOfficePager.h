@@ -32,6 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A page is a window of its own to the pointer: what it is sent stays with it, never reaching the strip.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QString m_caption;

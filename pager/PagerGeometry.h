@@ -66,23 +66,26 @@ constexpr QRect tabsRect(int clientWidth)
 {
     return QRect(PageMargin, TabsTop, clientWidth - 2 * PageMargin, TabSettings::Height);
 }
-// Tab k's share of the tabs rectangle: columns L..R-1, rows 4..29.
+// Tab k's share of the tabs rectangle: columns L..R-1, rows 4..29. Where the
+// tab is laid out, not where it takes the pointer: see tabHitRect.
 constexpr QRect tabRect(int k)
 {
     return QRect(tabLeft(k), TabsTop, TabSettings::Width, TabSettings::Height);
 }
-// The part of a tab that takes the pointer: its rectangle cut to the strip
-// band, since the selected page covers rows 26..29 and takes its own input.
+// The one place that says where the pointer is on tab k: its rectangle cut
+// to the strip band, since the selected page covers rows 26..29 and takes its
+// own input. Every rule that asks "is the pointer on this tab" goes through
+// tabAt, which asks this.
 constexpr QRect tabHitRect(int k)
 {
-    return QRect(tabLeft(k), TabsTop, TabSettings::Width, TabSettings::Height - TabsTop);
+    return QRect(tabRect(k).topLeft(), QPoint(tabRect(k).right(), TabSettings::Height - 1));
 }
 // Caption box: columns L+11..R-1 (114 wide), rows 4..29. The 11 is the left
 // slope allowance 2*Rounding + 5 plus LeftMargin.
 constexpr int CaptionIndent = 2 * TabSettings::Rounding + 5 + TabSettings::LeftMargin;
 constexpr QRect captionBox(int k)
 {
-    return QRect(tabLeft(k) + CaptionIndent, TabsTop, TabSettings::Width - CaptionIndent, TabSettings::Height);
+    return tabRect(k).adjusted(CaptionIndent, 0, 0, 0);
 }
 // Every page's rectangle, inset by PageMargin at the sides and leaving two rows below.
 constexpr QRect pageRect(QSize pagerSize)

@@ -30,7 +30,7 @@ int TabStripState::hitTest(QPoint pos) const
 
 bool TabStripState::pointerWithin(int tab) const
 {
-    return m_pointer && tabRect(tab).contains(*m_pointer);
+    return m_pointer && hitTest(*m_pointer) == tab;
 }
 
 void TabStripState::ensureTimer(int tab, StripEffects& fx)

@@ -74,6 +74,23 @@ inline QRect pageBox()
 {
     return box(at("page", "box"));
 }
+// The strip as designed: band height, the tabs' top row, each tab's left edge and the tabs' width.
+inline int stripHeight()
+{
+    return at("strip", "height").toInt();
+}
+inline int tabsTop()
+{
+    return at("strip", "tabsTop").toInt();
+}
+inline int tabLeft(int k)
+{
+    return at("strip", "tabLefts")[k].toInt();
+}
+inline int tabWidth()
+{
+    return at("strip", "tabWidth").toInt();
+}
 inline Run surfaceRows()
 {
     return run(at("page", "surfaceRows"));

@@ -4,7 +4,7 @@
 """Mouse presses on the tab strip: which ones select a page, and when."""
 
 import harness
-from harness import TAB_LEFTS, TAB_WIDTH, tab_centre
+from harness import DESIGN, TAB_LEFTS, TAB_WIDTH, tab_centre
 
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 PAGE_POINT = (265, 400)  # inside the page area, away from the strip
@@ -93,6 +93,21 @@ class TabPresses(harness.SessionTestCase):
             with self.subTest(button=button):
                 self.viewer.click(*PAGE_POINT, button=button)
                 self.assertShows(2, "press on the page")
+
+    def test_a_held_press_carried_below_a_tab_selects_nothing(self):
+        # The rows a tab's rectangle reaches below the band lie under the page; a button held from a gap brings
+        # the pointer there still addressed to the strip, and a second button pressed there is no press on a tab.
+        strip, page_top = DESIGN["strip"], DESIGN["page"]["box"][1]
+        last_row = strip["tabsTop"] + strip["height"] - 1
+        self.viewer.select_tab(0)
+        for k in range(1, 4):
+            for row in (page_top, last_row):
+                with self.subTest(tab=k + 1, row=row):
+                    self.viewer.press(TAB_LEFTS[k] - 2, strip["height"] // 2, LEFT)
+                    self.viewer.press(TAB_LEFTS[k] + TAB_WIDTH // 2, row, RIGHT)
+                    self.viewer.release(RIGHT)
+                    self.viewer.release(LEFT)
+                    self.assertShows(0, "right press at row %d below tab %d, left held from the gap" % (row, k + 1))
 
 
 if __name__ == "__main__":

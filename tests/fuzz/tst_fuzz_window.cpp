@@ -6,6 +6,7 @@
 // virtual, so the tabs' fades run tick by tick at no cost and every run repeats exactly. A failure
 // prints its seed and the shortest list of events found that still breaks the rule.
 
+#include "Design.h"
 #include "PageDescription.h"
 #include "PagerGeometry.h"
 #include "TAdvOfficePager.h"
@@ -393,10 +394,9 @@ public:
     }
 
     const Coverage& coverage() const { return m_coverage; }
-
-private:
     TAdvOfficePager* pager() const { return m_form->AdvOfficePager1; }
 
+private:
     void record(int selected, int selectedBefore, const Step& s)
     {
         Coverage& c = m_coverage;
@@ -593,6 +593,83 @@ class FuzzWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // A button held from a gap in the strip carries the pointer down onto the page, into the rows that a tab's
+    // rectangle reaches below the band. The pager still gets the pointer there (the grab), but the page covers
+    // those rows: a second button pressed there selects nothing, and no tab is hot.
+    void pageRowsBelowATabAreNoTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("row");
+        for (int k = 1; k < HelpTabCount; ++k) {
+            QTest::addRow("tab %d, the page's first row", k) << k << design::pageBox().top();
+            QTest::addRow("tab %d, the tab's last row", k) << k << design::tabsTop() + design::stripHeight() - 1;
+        }
+    }
+    void pageRowsBelowATabAreNoTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, row);
+        const QRect designedTab(design::tabLeft(tab), design::tabsTop(), design::tabWidth(), design::stripHeight());
+        const QPoint gap(design::tabLeft(tab) - 2, design::stripHeight() / 2);
+        const QPoint below(designedTab.center().x(), row);
+        QVERIFY(designedTab.contains(below) && design::pageBox().contains(below));
+
+        Session session;
+        const auto step = [](Step::Kind kind, QPoint pos = {}, Qt::MouseButton button = Qt::NoButton) {
+            Step s;
+            s.kind = kind;
+            s.pos = pos;
+            s.button = button;
+            return s;
+        };
+        for (const Step& s : {step(Step::Move, gap), step(Step::Press, {}, Qt::LeftButton), step(Step::Move, below),
+                 step(Step::Press, {}, Qt::RightButton)}) {
+            if (const auto broken = session.apply(s))
+                QFAIL(qPrintable(*broken));
+        }
+        QCOMPARE(session.pager()->activePageIndex(), 0);
+        QCOMPARE(session.pager()->stripState().hot(), -1);
+        QCOMPARE(session.pager()->stripState().pressed(), -1);
+    }
+
+    // Shortest lists the random runs found (seeds 4 and 5): a button held on a page, the pointer carried over
+    // the strip, a second button pressed there. The strip must neither take that press nor lose the pointer
+    // when the grab ends over a tab.
+    void chordedPressesFromAPage_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("grab ends on a tab")
+            << "move 22,208; press L; move 387,25; press R; release R; move 5,4; release L; move 5,4";
+        QTest::newRow("grab ends on the page") << "move 387,25; press L; rest 700; move 375,590; press R; move 6,14; "
+                                                  "press L; move 314,21; press M; wait 356; release R; move 34,82; "
+                                                  "release L; release M";
+    }
+    void chordedPressesFromAPage()
+    {
+        QFETCH(QString, script);
+        std::vector<Step> steps;
+        for (const QString& item : script.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList w = item.split(u' ', Qt::SkipEmptyParts);
+            Step s;
+            const auto button = [](const QString& b) {
+                return b == u"L" ? Qt::LeftButton : b == u"R" ? Qt::RightButton : Qt::MiddleButton;
+            };
+            if (w[0] == u"move") {
+                s.kind = Step::Move;
+                s.pos = QPoint(w[1].section(u',', 0, 0).toInt(), w[1].section(u',', 1, 1).toInt());
+            } else if (w[0] == u"press" || w[0] == u"release") {
+                s.kind = w[0] == u"press" ? Step::Press : Step::Release;
+                s.button = button(w[1]);
+            } else {
+                s.kind = w[0] == u"rest" ? Step::Rest : Step::Wait;
+                s.ms = w[1].toInt();
+            }
+            steps.push_back(s);
+        }
+        if (const auto failure = replay(steps))
+            QFAIL(qPrintable(QStringLiteral("after %1: %2").arg(describe(steps[failure->step]), failure->rule)));
+    }
+
     void randomInputKeepsTheRules()
     {
         const quint64 seed = seedFromEnvironment();

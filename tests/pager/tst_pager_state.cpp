@@ -424,6 +424,11 @@ void TestPagerState::events_data()
                                                             << "move 196,15" << pager << 0 << 1 << -1;
     QTest::newRow("moving off the tabs ends the press") << "move 67,15; press L 67,15"
                                                         << "move 67,2" << band << 0 << -1 << -1;
+    // Rows 26..29 lie in a tab's rectangle but under the page; a held button still brings the pointer there.
+    QTest::newRow("down onto the page below the hot tab") << "move 196,15"
+                                                          << "move 196,27" << band << 0 << -1 << -1;
+    QTest::newRow("press on the page below a tab") << "move 196,15"
+                                                   << "press R 196,27" << none << 0 << 1 << -1;
     QTest::newRow("a fade tick") << "move 196,15"
                                  << "tick 1" << band << 0 << 1 << -1;
     QTest::newRow("a press tick") << "move 196,15; press L 196,15"
