@@ -67,7 +67,8 @@ constexpr QRect tabsRect(int clientWidth)
     return QRect(PageMargin, TabsTop, clientWidth - 2 * PageMargin, TabSettings::Height);
 }
 // Tab k's share of the tabs rectangle: columns L..R-1, rows 4..29. Where the
-// tab is laid out, not where it takes the pointer: see tabHitRect.
+// tab is laid out, and where a fade at its top holds; not where it takes
+// the pointer: see tabHitRect.
 constexpr QRect tabRect(int k)
 {
     return QRect(tabLeft(k), TabsTop, TabSettings::Width, TabSettings::Height);

@@ -30,7 +30,9 @@ int TabStripState::hitTest(QPoint pos) const
 
 bool TabStripState::pointerWithin(int tab) const
 {
-    return m_pointer && hitTest(*m_pointer) == tab;
+    // The tab's rectangle, rows 4 to 29, as the fade's hold rule has it: not where the tab takes the pointer
+    // (tabHitRect, through hitTest), but where a fade that has come to its top goes on holding.
+    return m_pointer && tabRect(tab).contains(*m_pointer);
 }
 
 void TabStripState::ensureTimer(int tab, StripEffects& fx)
