@@ -38,11 +38,13 @@ public:
         setObjectName(QStringLiteral("zorvane-screen-reader-layer"));
     }
 
+    // Found by its name: only this file makes an object of that name.
     static ScreenReaderLayer* of(const QObject* application)
     {
-        return application ? application->findChild<ScreenReaderLayer*>(
-                   QStringLiteral("zorvane-screen-reader-layer"), Qt::FindDirectChildrenOnly)
-                           : nullptr;
+        QObject* found = application ? application->findChild<QObject*>(
+                             QStringLiteral("zorvane-screen-reader-layer"), Qt::FindDirectChildrenOnly)
+                                     : nullptr;
+        return static_cast<ScreenReaderLayer*>(found);
     }
 
     BridgeKind rules = BridgeKind::AtSpi;
