@@ -50,6 +50,14 @@ case ${packed^^} in
     lz4_setting=(-DZORVANE_LZ4_SOURCE="$lz4")
     ;;
 esac
+# A folder configured against another Qt for Windows (its cache key changed) is configured afresh: CMake keeps the
+# toolchain it was first given.
+if [ -f "$build/CMakeCache.txt" ]; then
+  toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+  if [ "$(realpath -m "$toolchain")" != "$(realpath -m "$qt/lib/cmake/Qt6/qt.toolchain.cmake")" ]; then
+    rm -f "$build/CMakeCache.txt"
+  fi
+fi
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/tools/windows/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=MinSizeRel "${lz4_setting[@]}" "$@" >/dev/null
 # Every time stamp the tools write (the PE header, the resources, Qt's resource data) is the one configure chose:
