@@ -74,6 +74,23 @@ def page_tables():
     return json.loads(subprocess.run([PAGE_TABLES_TOOL], check=True, capture_output=True).stdout)
 
 
+def assert_blocks_heard(test, heard, blocks, what):
+    """Every text block of a page heard once, in the page's order: as an element of its own (`heard`: {component:
+    what is read of it}), or, for a block standing in a line of another, within that block's text. `blocks`:
+    [(component, caption)] as the page's table lists them."""
+    own = [name for name, _ in blocks if name in heard]
+    test.assertEqual(list(heard), own, "text elements, by component:\n%s" % what)
+    heard = dict(heard)
+    for name, caption in blocks:
+        if name not in heard:
+            hosts = [host for host, said in heard.items() if caption in said]
+            test.assertEqual(len(hosts), 1, "%s %r heard within one other block:\n%s" % (name, caption, what))
+            heard[hosts[0]] = heard[hosts[0]].replace(caption, "", 1)
+    for name, caption in blocks:
+        if name in own:
+            test.assertEqual(heard[name], caption, "%s, less the blocks heard within it" % name)
+
+
 def tab_centre(k):
     return TAB_LEFTS[k] + TAB_WIDTH // 2, 15
 

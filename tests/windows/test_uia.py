@@ -201,17 +201,7 @@ class TabsThroughUiAutomation(harness.SessionTestCase):
         own, identified by its component's name, or, for a block standing in a line of another, within that
         block's text."""
         heard = {e.automation_id.rsplit(".", 1)[-1]: e.name for e in item.walk() if e.kind == "Text"}
-        blocks = PAGES[k][2]
-        own = [name for name, _ in blocks if name in heard]
-        self.assertEqual(list(heard), own, "Text elements under tab %d, by component:\n%s" % (k + 1, text))
-        for name, caption in blocks:
-            if name not in heard:
-                hosts = [host for host, said in heard.items() if caption in said]
-                self.assertEqual(len(hosts), 1, "%s %r heard within one other block:\n%s" % (name, caption, text))
-                heard[hosts[0]] = heard[hosts[0]].replace(caption, "", 1)
-        for name, caption in blocks:
-            if name in own:
-                self.assertEqual(heard[name], caption, "%s, less the blocks heard within it" % name)
+        harness.assert_blocks_heard(self, heard, PAGES[k][2], "under tab %d:\n%s" % (k + 1, text))
 
     def test_the_tab_control_holds_four_tabs_named_by_caption_at_their_headers(self):
         root, _, text = self.ask("at start")

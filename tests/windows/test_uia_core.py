@@ -291,17 +291,7 @@ class ThroughTheCore:
         # Each block its own Text element, identified by its component, or, for a block standing in a line of
         # another, read within that one's text.
         heard = {e["id"].rsplit(".", 1)[-1]: e["name"] for e in texts}
-        names = [name for name, _ in blocks]
-        self.assertEqual(list(heard), [name for name in names if name in heard],
-                         "Text elements under tab %d, by component:\n%s" % (k + 1, text))
-        for name, caption in blocks:
-            if name not in heard:
-                hosts = [host for host, said in heard.items() if caption in said]
-                self.assertEqual(len(hosts), 1, "%s %r heard within one other block:\n%s" % (name, caption, text))
-                heard[hosts[0]] = heard[hosts[0]].replace(caption, "", 1)
-        for name, caption in blocks:
-            if name in [e["id"].rsplit(".", 1)[-1] for e in texts]:
-                self.assertEqual(heard[name], caption, "%s as read, less the blocks read within it" % name)
+        harness.assert_blocks_heard(self, heard, blocks, "under tab %d:\n%s" % (k + 1, text))
 
     def test_1_the_tree_at_start_and_its_rectangles_on_the_strip_drawn(self):
         tree, text = self.read("at start")
