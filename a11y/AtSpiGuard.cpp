@@ -329,15 +329,11 @@ Placement placementOf(QAccessibleInterface* iface, Coordinates coordinates)
     return placement;
 }
 
-// Selection's count where the object has one: ours, or where Qt has its own interface, Qt's.
+// Selection's count where the object has one (AccessibleSelection.h says whose it is on this Qt).
 std::optional<int> selectedCount(QAccessibleInterface* iface)
 {
-    if (AccessibleSelection* selection = accessibleSelection(iface))
+    if (auto* selection = accessibleSelection(iface))
         return selection->selectedItemCount();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (QAccessibleSelectionInterface* selection = iface->selectionInterface())
-        return selection->selectedItemCount();
-#endif
     return std::nullopt;
 }
 
