@@ -623,6 +623,12 @@ private:
                     range = any ? range.united(r) : r;
                     any = true;
                 }
+                // An empty range stands where its caret does, one line high: readers place an empty line by it.
+                if (!any && s.start == s.end && s.start < length) {
+                    const QRect r = text->characterRect(s.start);
+                    range = QRect(r.x(), r.y(), 0, r.height());
+                    any = !r.isNull();
+                }
                 range = any ? toBus(range, placement) : QRect(-1, -1, 0, 0);
                 return reply(connection, message, {range.x(), range.y(), range.width(), range.height()});
             }
