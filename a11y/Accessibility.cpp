@@ -556,6 +556,11 @@ public:
         s.focusable = false;
         return s;
     }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        void* selection = castToSelection(this, t);
+        return selection ? selection : QAccessibleWidget::interface_cast(t);
+    }
 
 private:
     std::vector<QAccessible::Id> m_tabs;

@@ -4,9 +4,44 @@
 #pragma once
 
 // A container whose children a screen reader can select: the page tab list, whose one selected child is the
-// shown page. Qt 6.4 has no such interface of its own; BridgeGaps carries it to the platform.
+// shown page. From Qt 6.5 on it is Qt's own QAccessibleSelectionInterface, which Qt's bridges carry to the
+// platform themselves; Qt 6.4 has none, and gets a copy of its own here, which the AT-SPI gap for it carries
+// (a11y/CMakeLists.txt). The one place where the Qt version decides how a selection is reached.
 
 #include <QAccessibleInterface>
+#include <QtGlobal>
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+
+// Qt's, with the one selected item told from the items.
+class AccessibleSelection : public QAccessibleSelectionInterface
+{
+public:
+    QList<QAccessibleInterface*> selectedItems() const override
+    {
+        QList<QAccessibleInterface*> items;
+        for (int k = 0; k < selectedItemCount(); ++k)
+            if (QAccessibleInterface* item = selectedItem(k))
+                items << item;
+        return items;
+    }
+    QAccessibleInterface* selectedItem(int selectionIndex) const override = 0;
+    bool isSelected(QAccessibleInterface* child) const override = 0;
+};
+
+// The accessible's selection, or null when it has none.
+inline QAccessibleSelectionInterface* accessibleSelection(QAccessibleInterface* iface)
+{
+    return iface ? iface->selectionInterface() : nullptr;
+}
+
+// What an accessible with a selection answers to interface_cast for it.
+inline void* castToSelection(AccessibleSelection* selection, QAccessible::InterfaceType type)
+{
+    return type == QAccessible::SelectionInterface ? static_cast<QAccessibleSelectionInterface*>(selection) : nullptr;
+}
+
+#else
 
 class AccessibleSelection
 {
@@ -23,8 +58,15 @@ public:
     virtual bool clear() = 0;
 };
 
-// The accessible's selection, or null when it has none.
 inline AccessibleSelection* accessibleSelection(QAccessibleInterface* iface)
 {
     return dynamic_cast<AccessibleSelection*>(iface);
 }
+
+// Qt 6.4 has no interface type for it: it is found by its class.
+inline void* castToSelection(AccessibleSelection*, QAccessible::InterfaceType)
+{
+    return nullptr;
+}
+
+#endif

@@ -329,15 +329,11 @@ Placement placementOf(QAccessibleInterface* iface, Coordinates coordinates)
     return placement;
 }
 
-// Selection's count where the object has one: ours, or where Qt has its own interface, Qt's.
+// Selection's count where the object has one (AccessibleSelection.h says whose it is on this Qt).
 std::optional<int> selectedCount(QAccessibleInterface* iface)
 {
-    if (AccessibleSelection* selection = accessibleSelection(iface))
+    if (auto* selection = accessibleSelection(iface))
         return selection->selectedItemCount();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    if (QAccessibleSelectionInterface* selection = iface->selectionInterface())
-        return selection->selectedItemCount();
-#endif
     return std::nullopt;
 }
 
@@ -626,6 +622,12 @@ private:
                         continue;
                     range = any ? range.united(r) : r;
                     any = true;
+                }
+                // An empty range stands where its caret does, one line high: readers place an empty line by it.
+                if (!any && s.start == s.end && s.start < length) {
+                    const QRect r = text->characterRect(s.start);
+                    range = QRect(r.x(), r.y(), 0, r.height());
+                    any = !r.isNull();
                 }
                 range = any ? toBus(range, placement) : QRect(-1, -1, 0, 0);
                 return reply(connection, message, {range.x(), range.y(), range.width(), range.height()});

@@ -3,19 +3,17 @@
 
 #pragma once
 
-// What Qt 6.4's accessibility bridge leaves out and screen readers need here: a container's selection
-// (AccessibleSelection) with its selection-changed event, posted as QAccessible::Selection by the newly
-// selected child, an action's standard and localized names, each object's language, the `visible` state
-// changes beside the `showing` ones, and range extents that end where the range does. One implementation per
-// platform, chosen by the build.
+// What Qt's accessibility bridge leaves out and screen readers need here, on the Qt versions that lack it: on
+// AT-SPI, one small piece per gap (AtSpiGaps.h), such as Qt 6.4's missing Selection interface and the `visible`
+// state changes beside the `showing` ones. One implementation per platform, chosen by the build.
 
 #include "ScreenReaderRules.h"
 
 void installBridgeGaps();
 
-// AT-SPI: puts the gaps' D-Bus tree in front of Qt's once Qt's bridge has registered its own; called when the
-// bridge comes up. Where what Qt registered is not its tree as the gaps know it, leaves Qt's bridge alone for
-// good, says so once on standard error, and returns false. Elsewhere there is nothing to wrap: false.
+// AT-SPI: puts the pieces that answer calls in front of Qt's tree once Qt's bridge has registered its own;
+// called when the bridge comes up. Where what Qt registered is not its tree as the pieces know it, leaves Qt's
+// bridge alone for good, says so once on standard error, and returns false. Elsewhere nothing to wrap: false.
 bool wrapPlatformTree();
 
 // Where calls from other processes reach the accessibles (AT-SPI), puts a guard in front of Qt's bridge once it

@@ -1,191 +1,113 @@
 // SPDX-FileCopyrightText: 2026 The Zorvane help authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// AT-SPI: Qt 6.4 answers every call on its accessibles through one D-Bus object tree on the accessibility
-// bus, and knows no Selection interface. Once that tree is up, one of ours goes between it and the guard
-// (AtSpiGuard.h), which checks every call before either tree sees it: ours answers Selection (and lists it among
-// the interfaces) for accessibles that have an AccessibleSelection, and hands every other call on to Qt's. Of
-// the events, a child's QAccessible::Selection also becomes the container's selection-changed event, which Qt
-// does not send; a show or hide also changes `visible`, which screen readers keep apart from `showing`; and
-// objects the tree does not list send nothing.
+// AT-SPI: what Qt's bridge leaves out is filled by small pieces, one per gap, each built only for the Qt versions
+// that lack it (AtSpiGaps.h, a11y/CMakeLists.txt). This file hands them their share: every update of an object the
+// tree lists goes to each piece before and after Qt's bridge (objects it does not list send nothing), and once
+// Qt's tree is up, the pieces that answer calls go between it and the guard (AtSpiGuard.h), which checks every
+// call before any of them sees it.
 //
-// All this leans on how Qt 6.4 builds its bridge inside: the connection's name, the tree's path and class, and
-// the list of interfaces copied below. The build takes this file for Qt 6.4 alone (a11y/CMakeLists.txt), and at
-// run time the tree is wrapped only once it is found as that Qt registers it; otherwise Qt's bridge is left as
-// it is, guarded, and screen readers get Qt's plain view.
+// The pieces lean on how Qt builds its bridge inside: the connection's name, the tree's path and class, and what
+// each piece says it leans on. At run time they come in only once the tree is found as that; otherwise Qt's
+// bridge is left as it is, guarded, and screen readers get Qt's plain view.
 
 #include "BridgeGaps.h"
 
+#include "AtSpiGaps.h"
 #include "AtSpiGuard.h"
-
-#include "AccessibleSelection.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
-#include <QtMath>
+
+namespace zh::a11y::atspi {
+
+void sendObjectEvent(const QString& path, const QString& member, const QString& detail, int detail1)
+{
+    QDBusConnection bus(BusName);
+    if (!bus.isConnected())
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), member);
+    // The event's detail, its two numbers and its value, then the application it comes from.
+    signal << detail << detail1 << 0 << QVariant::fromValue(QDBusVariant(0)) << reference(bus, RootPath);
+    bus.send(signal);
+}
+
+} // namespace zh::a11y::atspi
 
 namespace {
 
 using namespace zh::a11y::atspi;
 
-// The class of Qt 6.4's tree (atspiadaptor.cpp).
+// The class of Qt's tree (atspiadaptor.cpp, 6.4 to 6.8).
 const char QtTreeClass[] = "AtSpiAdaptor";
 
-const QString SelectionInterface = QStringLiteral("org.a11y.atspi.Selection");
-const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
-const QString ActionInterface = QStringLiteral("org.a11y.atspi.Action");
-const QString EventObjectInterface = QStringLiteral("org.a11y.atspi.Event.Object");
-
-const QLatin1String SelectionIntrospection(R"xml(  <interface name="org.a11y.atspi.Selection">
-    <property name="NSelectedChildren" type="i" access="read"/>
-    <method name="GetSelectedChild"><arg direction="in" name="selectedChildIndex" type="i"/><arg direction="out" type="(so)"/></method>
-    <method name="SelectChild"><arg direction="in" name="childIndex" type="i"/><arg direction="out" type="b"/></method>
-    <method name="DeselectSelectedChild"><arg direction="in" name="selectedChildIndex" type="i"/><arg direction="out" type="b"/></method>
-    <method name="IsChildSelected"><arg direction="in" name="childIndex" type="i"/><arg direction="out" type="b"/></method>
-    <method name="SelectAll"><arg direction="out" type="b"/></method>
-    <method name="ClearSelection"><arg direction="out" type="b"/></method>
-    <method name="DeselectChild"><arg direction="in" name="childIndex" type="i"/><arg direction="out" type="b"/></method>
-  </interface>
-)xml");
-
-// Qt's own list for this accessible, and Selection. Copied from Qt 6.4.2 (AtSpiAdaptor::accessibleInterfaces in
-// src/gui/accessible/linux/atspiadaptor.cpp) as far as it reaches the accessibles that have a selection here and
-// the application; the build takes this file for Qt 6.4 alone.
-QStringList interfacesOf(QAccessibleInterface* iface)
-{
-    QStringList list{AccessibleInterface};
-    if (!iface->rect().isEmpty() || (iface->object() && iface->object()->isWidgetType()))
-        list << QStringLiteral("org.a11y.atspi.Component");
-    if (iface->actionInterface() || iface->valueInterface())
-        list << ActionInterface;
-    if (iface->textInterface())
-        list << QStringLiteral("org.a11y.atspi.Text");
-    if (iface->editableTextInterface())
-        list << QStringLiteral("org.a11y.atspi.EditableText");
-    if (iface->valueInterface())
-        list << QStringLiteral("org.a11y.atspi.Value");
-    if (iface->tableInterface())
-        list << QStringLiteral("org.a11y.atspi.Table");
-    list << SelectionInterface;
-    return list;
-}
-
-class GapTree : public QDBusVirtualObject
-{
-public:
-    GapTree(QDBusVirtualObject* qtTree, QObject* parent)
-        : QDBusVirtualObject(parent)
-        , m_qtTree(qtTree)
-    { }
-
-    QString introspect(const QString& path) const override
-    {
-        QString xml = m_qtTree ? m_qtTree->introspect(path) : QString();
-        if (QAccessibleInterface* iface = accessibleAt(path); iface && accessibleSelection(iface))
-            xml += SelectionIntrospection;
-        return xml;
-    }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        QAccessibleInterface* iface = accessibleAt(message.path());
-        if (iface && iface->isValid()) {
-            if (AccessibleSelection* selection = accessibleSelection(iface);
-                selection && handleSelection(iface, selection, message, connection))
-                return true;
-        }
-        return m_qtTree && m_qtTree->handleMessage(message, connection);
-    }
-
-private:
-    static bool reply(const QDBusConnection& connection, const QDBusMessage& message, const QVariant& value)
-    {
-        return connection.send(message.createReply(value));
-    }
-
-    bool handleSelection(QAccessibleInterface* iface, AccessibleSelection* selection, const QDBusMessage& message,
-        const QDBusConnection& connection)
-    {
-        const QVariantList args = message.arguments();
-        const QString member = message.member();
-        if (message.interface() == AccessibleInterface)
-            return member == QLatin1String("GetInterfaces") && reply(connection, message, interfacesOf(iface));
-        if (message.interface() != SelectionInterface)
-            return false;
-
-        // The guard let through only calls with their arguments.
-        const int index = args.isEmpty() ? -1 : args.at(0).toInt();
-        QAccessibleInterface* child = iface->child(index);
-        if (member == QLatin1String("GetSelectedChild"))
-            return reply(connection, message, reference(connection, pathOf(selection->selectedItem(index))));
-        if (member == QLatin1String("SelectChild"))
-            return reply(connection, message, child && selection->select(child));
-        if (member == QLatin1String("DeselectChild"))
-            return reply(connection, message, child && selection->unselect(child));
-        if (member == QLatin1String("DeselectSelectedChild")) {
-            QAccessibleInterface* selected = selection->selectedItem(index);
-            return reply(connection, message, selected && selection->unselect(selected));
-        }
-        if (member == QLatin1String("IsChildSelected"))
-            return reply(connection, message, child && selection->isSelected(child));
-        if (member == QLatin1String("SelectAll"))
-            return reply(connection, message, selection->selectAll());
-        if (member == QLatin1String("ClearSelection"))
-            return reply(connection, message, selection->clear());
-        return false;
-    }
-
-    QPointer<QDBusVirtualObject> m_qtTree;
-};
-
-// Whether `tree` is Qt 6.4's tree of accessibles as this file knows it: of that class, and introspecting the
-// application with the interfaces this file's copy of the list gives it. Empty when it is; otherwise what differs.
+// Whether `tree` is Qt's tree of accessibles as the pieces know it: of that class, and as each piece leans on.
+// Empty when it is; otherwise what differs.
 QString unlikeQtTree(QDBusVirtualObject* tree)
 {
     if (!tree)
         return QStringLiteral("nothing is registered at %1").arg(TreePath);
     if (qstrcmp(tree->metaObject()->className(), QtTreeClass) != 0)
         return QStringLiteral("%1 is %2, not Qt's %3").arg(TreePath, tree->metaObject()->className(), QtTreeClass);
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
-    const QString xml = tree->introspect(RootPath);
-    QStringList listed = interfacesOf(root);
-    listed.removeOne(SelectionInterface);
-    for (const QString& name : listed)
-        if (!xml.contains(QStringLiteral("<interface name=\"%1\"").arg(name)))
-            return QStringLiteral("the application's accessible does not list %1").arg(name);
+    for (const Gap* gap : builtGaps())
+        if (gap->unlike)
+            if (QString why = gap->unlike(tree); !why.isEmpty())
+                return why;
     return QString();
 }
 
 QAccessible::UpdateHandler nextHandler = nullptr; // whoever handled updates before us; none: Qt's bridge
 bool fenced = false; // Qt's bridge was not as known here: it is left alone from then on
 
-// Qt's bridge as it is: updates go straight to it again, and this file sends nothing of its own.
+QString gapNames()
+{
+    QStringList names;
+    for (const Gap* gap : builtGaps())
+        names << QString::fromLatin1(gap->name);
+    return names.join(QStringLiteral(", "));
+}
+
+// Qt's bridge as it is: updates go straight to it again, and the pieces send nothing of their own.
 void standAside(const QString& why)
 {
     fenced = true;
     QAccessible::installUpdateHandler(nextHandler);
-    qWarning("zorvane-help: screen readers get Qt's own accessibility tree (%s), without the tab list's selection "
-             "and the events added here",
-        qPrintable(why));
+    qWarning("zorvane-help: screen readers get Qt's own accessibility tree (%s), without what is added here: %s",
+        qPrintable(why), qPrintable(gapNames()));
+}
+
+// The pieces that answer calls, the first nearest the guard; the last stands in front of Qt's tree.
+QDBusVirtualObject* wrapAll(QDBusVirtualObject* qtTree)
+{
+    QDBusVirtualObject* front = qtTree;
+    for (auto it = builtGaps().rbegin(); it != builtGaps().rend(); ++it)
+        if ((*it)->wrap)
+            front = (*it)->wrap(front);
+    return front;
+}
+
+// Whether `front` is `qtTree` or stands on it: owned by it, or by a piece that is.
+bool standsOn(const QObject* front, const QObject* qtTree)
+{
+    for (const QObject* o = front; o; o = o->parent())
+        if (o == qtTree)
+            return true;
+    return false;
 }
 
 } // namespace
 
-static QPointer<QDBusVirtualObject> gaps; // ours, once made: behind the guard, in front of Qt's tree
+static QPointer<QDBusVirtualObject> gaps; // what stands behind the guard, once made; Qt's tree where no piece wraps
 
-// Puts Qt's tree behind ours, once Qt has registered it, and the guard in front of both; does nothing a second
-// time. When the gaps stand aside, the guard still stands in front of Qt's tree where it is Qt's.
+// Puts the pieces between Qt's tree and the guard, once Qt has registered it, and the guard in front; does
+// nothing a second time. When the pieces stand aside, the guard still stands in front of Qt's tree where it is Qt's.
 bool wrapPlatformTree()
 {
     if (fenced)
@@ -196,45 +118,25 @@ bool wrapPlatformTree()
         return false;
     }
     QDBusVirtualObject* qtTree = platformTree(bus);
-    if (gaps && qtTree && gaps->parent() == qtTree && guardPlatformTree(gaps))
+    if (gaps && qtTree && standsOn(gaps, qtTree) && guardPlatformTree(gaps == qtTree ? nullptr : gaps.data()))
         return true;
     if (const QString why = unlikeQtTree(qtTree); !why.isEmpty()) {
         standAside(why);
         guardPlatformTree();
         return false;
     }
-    auto* ours = new GapTree(qtTree, qtTree);
-    if (!guardPlatformTree(ours)) {
-        delete ours;
+    QDBusVirtualObject* front = wrapAll(qtTree);
+    if (!guardPlatformTree(front == qtTree ? nullptr : front)) {
+        if (front != qtTree)
+            delete front;
         standAside(QStringLiteral("%1 could not be registered again").arg(TreePath));
         return false;
     }
-    gaps = ours;
+    gaps = front;
     return true;
 }
 
 namespace {
-
-void sendSignal(const QString& path, const QString& member, const QString& detail, int detail1)
-{
-    QDBusConnection bus(BusName);
-    if (!bus.isConnected())
-        return;
-    QDBusMessage signal = QDBusMessage::createSignal(path, EventObjectInterface, member);
-    // The event's detail, its two numbers and its value, then the application it comes from.
-    signal << detail << detail1 << 0 << QVariant::fromValue(QDBusVariant(0)) << reference(bus, RootPath);
-    bus.send(signal);
-}
-
-void sendSelectionChanged(QAccessibleInterface* container)
-{
-    sendSignal(pathOf(container), QStringLiteral("SelectionChanged"), QString(), 0);
-}
-
-void sendStateChanged(QAccessibleInterface* iface, const QString& state, bool on)
-{
-    sendSignal(pathOf(iface), QStringLiteral("StateChanged"), state, on ? 1 : 0);
-}
 
 // Whether the object is one its parent lists: the others (the page's backdrop, a block heard within another's
 // line) are not in the tree, and their news would only mislead.
@@ -259,27 +161,21 @@ void forward(QAccessibleEvent* event)
         QAccessible::installUpdateHandler(onAccessibilityUpdate);
 }
 
-// Every update of a listed object goes on as before, and what Qt leaves out follows it.
+// Every update of a listed object goes on as before, with what the pieces add before and after it.
 void onAccessibilityUpdate(QAccessibleEvent* event)
 {
     QAccessibleInterface* item = event->accessibleInterface();
     if (item && !listed(item))
         return;
+    if (item)
+        for (const Gap* gap : builtGaps())
+            if (gap->before && gap->before(event))
+                return;
     forward(event);
-    if (!item)
-        return;
-    switch (event->type()) {
-    case QAccessible::ObjectShow:
-    case QAccessible::ObjectHide:
-        sendStateChanged(item, QStringLiteral("visible"), event->type() == QAccessible::ObjectShow);
-        break;
-    case QAccessible::Selection:
-        if (QAccessibleInterface* container = item->parent(); container && accessibleSelection(container))
-            sendSelectionChanged(container);
-        break;
-    default:
-        break;
-    }
+    if (item)
+        for (const Gap* gap : builtGaps())
+            if (gap->after)
+                gap->after(event);
 }
 
 // Qt turns its bridge on when an assistive technology appears, and registers its tree right after.

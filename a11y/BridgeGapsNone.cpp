@@ -4,7 +4,7 @@
 // Qt's bridge as it is, with no gaps filled. On Windows, Qt answers screen readers through UI Automation: its
 // plugin carries what the model gives and calls the tabs' press action; it reads a tab as selected by its
 // `focused` state. It has no culture property and no text language, so the languages stay behind here. On Linux,
-// a Qt other than the one BridgeGapsAtSpi.cpp was written against: Qt's plain AT-SPI view.
+// a Qt for which no gap is known (a11y/CMakeLists.txt): Qt's plain AT-SPI view.
 
 #include "BridgeGaps.h"
 

@@ -259,10 +259,9 @@ TextSpan stringAt(QStringView text, std::int64_t offset, Granularity granularity
         return {sentence.start,
             sentence.start == sentence.end ? sentence.end : sentenceEnd(text, sentence.start, sentence.end)};
     }
-    case Granularity::Line: {
-        const TextSpan line = spanAt(text, *at, Boundary::LineStart);
-        return {line.start, line.end > line.start && text[line.end - 1] == u'\n' ? line.end - 1 : line.end};
-    }
+    // AT-SPI's line and paragraph reach to the start of the next one, newline and all: a reader goes on from a
+    // line's end to the next line (Orca 48 does, finding the lines on the screen). Lines end only at '\n' here.
+    case Granularity::Line:
     case Granularity::Paragraph:
         return spanAt(text, *at, Boundary::LineStart);
     }

@@ -477,7 +477,13 @@ class ScreenReaderView(AccessibilitySession):
                             # The inset, in a larger face, stands a little out of the line.
                             self.assertTrue(y <= top and top + line_height <= y + h < top + 2 * line_height,
                                             "the line with its inset: %s" % ((x, y, w, h),))
-                        elif r.content.strip():
+                        else:
+                            # Empty where the line starts, it stands where the caret would: Orca 48 finds a
+                            # block's first line on the screen by the empty ones too.
+                            ex, ey, ew, eh = self.range_extents(block, r.start_offset, r.start_offset)
+                            self.assertEqual((ey, ew, eh), (top, 0, line_height), "an empty range at the line's start")
+                            self.assertTrue(bx <= ex <= bx + bw + 1, "the empty range within the block across")
+                        if r.content.strip() and not any(i["hostLine"] == line for i in e["insets"]):
                             self.assertEqual(y, top, "the line's top")
                             self.assertEqual(h, line_height, "one line high")
                             self.assertTrue(bx <= x and x + w <= bx + bw + 1, "within the block across")

@@ -36,25 +36,25 @@ def has_latin(text):
 
 class OrcaReadsTheViewer(atspi.AccessibilitySession):
 
+    orca = None
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        try:
-            cls.orca = orca_session.OrcaSession(cls.x, cls.bus)
-            harness.show_on_failure("what Orca wrote last", cls.orca.tail)
-        except BaseException:
-            cls.tearDownClass()
-            raise
+        harness.show_on_failure("what Orca wrote last", lambda: cls.orca.tail() if cls.orca else "")
 
-    @classmethod
-    def tearDownClass(cls):
-        orca = cls.__dict__.get("orca")
-        if orca is not None:
-            orca.close(keep_log_as=os.path.join(harness.artifact_dir("orca"), "orca.log"))
+    def _end_orca(self):
+        cls = type(self)
+        if cls.orca is not None:
+            log = os.path.join(harness.artifact_dir("orca"), "orca-%s.log" % self._testMethodName)
+            cls.orca.close(keep_log_as=log)
             cls.orca = None
-        super().tearDownClass()
 
     def setUp(self):
+        # A fresh Orca for each viewer: Orca 48 keeps the objects it found gone by their address for a minute, and a
+        # new viewer's objects may take the last one's addresses, which it would then pass over as gone.
+        type(self).orca = orca_session.OrcaSession(self.x, self.bus)
+        self.addCleanup(self._end_orca)
         self.orca.end_command()
         mark = self.orca.mark()
         self.viewer = self.launch()

@@ -281,9 +281,9 @@ private slots:
         row("leading space", kLeadingSpace, Granularity::Sentence, 0, {0, 14});
         row("mail", kMail, Granularity::Word, kEnd, {13, 20});
         row("mail", kMail, Granularity::Word, 4, {0, 4});
-        row("lines", kLines, Granularity::Line, 0, {0, 3});
-        row("lines", kLines, Granularity::Line, 3, {0, 3});
-        row("lines", kLines, Granularity::Line, 4, {4, 13});
+        row("lines", kLines, Granularity::Line, 0, {0, 4});
+        row("lines", kLines, Granularity::Line, 3, {0, 4}); // on the newline
+        row("lines", kLines, Granularity::Line, 4, {4, 14});
         row("lines", kLines, Granularity::Line, kEnd, {14, 17});
         row("lines", kLines, Granularity::Paragraph, 3, {0, 4});
         row("lines", kLines, Granularity::Paragraph, kEnd, {14, 17});
@@ -399,10 +399,15 @@ private slots:
                     if (at > n)
                         continue;
                     const int offset = at < 0 ? n : at;
-                    if (g == Granularity::Line)
+                    // A line holds the offset, and a newline only as its last character; the next line starts at
+                    // its end, where a reader reading on asks.
+                    if (g == Granularity::Line) {
+                        const QString line = text.mid(span.start, span.end - span.start);
                         QVERIFY2(span.start <= offset && offset <= span.end
-                                && !text.mid(span.start, span.end - span.start).contains(u'\n'),
+                                && !line.first(std::max<qsizetype>(line.size() - 1, 0)).contains(u'\n')
+                                && (span.end == n || zh::a11y::stringAt(text, span.end, g).start == span.end),
                             qPrintable(where));
+                    }
                     if (g == Granularity::Sentence || g == Granularity::Paragraph)
                         QVERIFY2(
                             span.start <= offset && (offset < span.end || offset == n || g == Granularity::Sentence),

@@ -118,7 +118,7 @@ class TestAccessibleSelection : public QObject, protected HelpWindowFixture
     void select(const QString& path, int k)
     {
         if (path == QLatin1String("selection")) {
-            AccessibleSelection* selection = accessibleSelection(tabList());
+            auto* selection = accessibleSelection(tabList());
             QVERIFY(selection);
             QVERIFY(selection->select(tab(k)));
         } else {
@@ -194,7 +194,7 @@ private slots:
             return;
 
         openResting();
-        AccessibleSelection* selection = accessibleSelection(tabList());
+        auto* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QCOMPARE(selection->selectedItemCount(), 1);
         QCOMPARE(selection->selectedItem(0), this->tab(0));
@@ -257,7 +257,7 @@ private slots:
     void theSelectionCannotBeEmptiedOrWidened()
     {
         openResting();
-        AccessibleSelection* selection = accessibleSelection(tabList());
+        auto* selection = accessibleSelection(tabList());
         QVERIFY(selection);
         QVERIFY(!selection->unselect(tab(0)));
         QVERIFY(!selection->clear());
