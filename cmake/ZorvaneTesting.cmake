@@ -1,18 +1,26 @@
 # SPDX-FileCopyrightText: 2026 The Zorvane help authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# zh_add_qtest(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
-# A Qt Test executable run headless under CTest; tests/common/Design.h reads the design for it.
+# zh_add_qtest(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>] [CASES <function...>])
+# A Qt Test executable run headless under CTest; tests/common/Design.h reads the design for it. With CASES, each
+# test function runs in a process of its own (<name>_<function>), for cases that leave the process changed.
 function(zh_add_qtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;CASES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   # Started as the viewer starts (TestMain.h), with the system's fonts kept out.
   target_link_libraries(${name} PRIVATE Qt6::Test zh_font_isolation ${ARG_LIBS})
   # The design the window is checked against, shared with the end-to-end harness.
   target_compile_definitions(${name} PRIVATE ZH_DESIGN_FILE="${PROJECT_SOURCE_DIR}/tests/common/design.json")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      add_test(NAME ${name}_${case} COMMAND ${name} ${case})
+      set_tests_properties(${name}_${case} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+  endif()
 endfunction()
 
 # Every test, or a skip that says why. With ZORVANE_REQUIRE_ALL_TESTS (tools/run-tests.sh and

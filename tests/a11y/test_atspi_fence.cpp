@@ -122,6 +122,9 @@ private slots:
         bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
         auto* other = new AccessibleTree(this);
         QVERIFY(bus.registerVirtualObject(TreePath, other, QDBusConnection::SubPath));
+        // Another tree first, so that the gaps stand aside for good.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^zorvane-help: screen readers get")));
+        QVERIFY(!wrapPlatformTree());
         QVERIFY(!guardPlatformTree());
         QCOMPARE(bus.objectRegisteredAt(TreePath), other);
         bus.unregisterObject(TreePath, QDBusConnection::UnregisterTree);
