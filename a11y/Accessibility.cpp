@@ -19,9 +19,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <unordered_map>
 
 using zh::a11y::BridgeKind;
 

@@ -75,16 +75,6 @@ LanguageRun languageRunAt(QStringView text, int offset, const QString& latinLett
     return run;
 }
 
-int insetLine(const QRect& inset, int insetLines, const QRect& host, int hostLineHeight, int hostLines)
-{
-    if (insetLines != 1 || hostLineHeight <= 0 || inset == host || inset.left() < host.left()
-        || inset.right() > host.right())
-        return -1;
-    const int middle = inset.top() + inset.height() / 2;
-    const int line = (middle - host.top()) / hostLineHeight;
-    return middle >= host.top() && line < hostLines ? line : -1;
-}
-
 int insetOffset(const std::vector<qreal>& caretX, qreal insetMiddle, bool rightToLeft)
 {
     const int length = int(caretX.size()) - 1;

@@ -53,10 +53,6 @@ struct LanguageRun
 // says they are in. Spaces, digits and punctuation belong to the run before them, or, at the start, to the one after.
 LanguageRun languageRunAt(QStringView text, int offset, const QString& latinLetters);
 
-// The line of `host` (lines `hostLineHeight` apart from its top) whose row band holds the middle of the one-line
-// block `inset`, where `inset` also lies across within `host`: the line it completes. -1 when it stands apart.
-int insetLine(const QRect& inset, int insetLines, const QRect& host, int hostLineHeight, int hostLines);
-
 // Where within a line's text an inset is heard: the first offset whose caret lies on the far side of the inset's
 // middle, in reading order. `caretX` gives the caret's x for offsets 0 to length; `rightToLeft` the reading order.
 int insetOffset(const std::vector<qreal>& caretX, qreal insetMiddle, bool rightToLeft);

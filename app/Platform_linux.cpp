@@ -351,9 +351,8 @@ std::string rootWindowBusAddress()
 // Qt's own side of the accessibility bus, reached the one way both Qt 6.4 and 6.8 allow: the object that finds
 // the bus for the bridge (DBusConnection, QAtSpiDBusConnection in 6.8) is reachable through no public call, and is
 // known only by its slot connectA11yBus(QString), which joins a bus (a connection named "a11y") and turns the bridge
-// on. With
-// AT_SPI_BUS_ADDRESS set it gives up the search and announces itself as wanted while it is being made, before the
-// bridge listens: a signal that is watched for here, and the one moment the object can be caught.
+// on. With AT_SPI_BUS_ADDRESS set it gives up the search and announces itself as wanted while it is being made,
+// before the bridge listens: a signal that is watched for here, and the one moment the object can be caught.
 namespace QtBridge {
 
 constexpr char kJoinSlot[] = "connectA11yBus(QString)";

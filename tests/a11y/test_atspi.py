@@ -222,7 +222,21 @@ class AccessibilitySession(harness.SessionTestCase):
         """What must be in place before the first viewer starts."""
 
     @classmethod
+    def listen(cls, record):
+        """Registers for EVENTS, before any viewer starts, so that every viewer sends them from the start; each event
+        goes to cls.events as record(event) makes it. The class's tear-down deregisters."""
+        cls.events = []
+        cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(record(event)))
+        for kind in EVENTS:
+            cls.listener.register(kind)
+
+    @classmethod
     def tearDownClass(cls):
+        listener = cls.__dict__.get("listener")
+        if listener is not None:
+            for kind in EVENTS:
+                listener.deregister(kind)
+            cls.listener = None
         if cls.__dict__.get("atspi_up"):
             Atspi.exit()
             cls.atspi_up = False
@@ -242,21 +256,7 @@ class ScreenReaderView(AccessibilitySession):
 
     @classmethod
     def before_viewers(cls):
-        # Registered before any viewer starts, so that every viewer sends these from the start.
-        cls.events = []
-        cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
-            (event.type, event.detail1, event.source)))
-        for kind in EVENTS:
-            cls.listener.register(kind)
-
-    @classmethod
-    def tearDownClass(cls):
-        listener = cls.__dict__.get("listener")
-        if listener is not None:
-            for kind in EVENTS:
-                listener.deregister(kind)
-            cls.listener = None
-        super().tearDownClass()
+        cls.listen(lambda event: (event.type, event.detail1, event.source))
 
     def setUp(self):
         self.viewer = self.launch()

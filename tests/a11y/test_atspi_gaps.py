@@ -26,29 +26,13 @@ from test_atspi import Atspi, children, descendants, drain_events  # noqa: E402
 QT_VERSION = None
 BUILT = []
 
-EVENTS = ("object:selection-changed", "object:state-changed:showing", "object:state-changed:visible",
-          "object:state-changed:selected")
-
 
 class QtsOwnBridge(test_atspi.AccessibilitySession):
     takes_pressed_looks = False
 
     @classmethod
     def before_viewers(cls):
-        cls.events = []
-        cls.listener = Atspi.EventListener.new(lambda event: cls.events.append(
-            (event.type, event.detail1, event.source.get_name())))
-        for kind in EVENTS:
-            cls.listener.register(kind)
-
-    @classmethod
-    def tearDownClass(cls):
-        listener = cls.__dict__.get("listener")
-        if listener is not None:
-            for kind in EVENTS:
-                listener.deregister(kind)
-            cls.listener = None
-        super().tearDownClass()
+        cls.listen(lambda event: (event.type, event.detail1, event.source.get_name()))
 
     def find(self):
         drain_events()

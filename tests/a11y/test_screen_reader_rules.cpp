@@ -4,6 +4,7 @@
 // The plain rules behind what screen readers hear: the language of each run of a text, and where an inset
 // block is heard within the line it completes, from the search page's real boxes.
 
+#include "InsetLine.h"
 #include "ScreenReaderRules.h"
 
 #include <QTest>

@@ -6,6 +6,7 @@
 #include "Accessibility.h"
 #include "Design.h"
 #include "HelpWindowFixture.h"
+#include "InsetLine.h"
 #include "PageDescription.h"
 #include "Resources.h"
 #include "ScreenReaderRules.h"
@@ -356,7 +357,7 @@ private slots:
                 int drawnLine = -1;
                 for (const TLabel* host : labels)
                     if (host != label && drawnLine < 0) {
-                        drawnLine = zh::a11y::insetLine(label->boundsRect(), label->lineCount(), host->boundsRect(),
+                        drawnLine = insetLine(label->boundsRect(), label->lineCount(), host->boundsRect(),
                             host->lineHeight(), host->lineCount());
                         drawnIn = drawnLine >= 0 ? host : nullptr;
                     }
